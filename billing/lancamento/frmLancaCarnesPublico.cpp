@@ -1,4 +1,5 @@
 #include "billing/lancamento/frmLancaCarnesPublico.h"
+#include "billing/lancamento/TelaDeLancamento.h"
 #include "core/ui/AreaRolavel.h"
 #include "billing/lancamento/LancamentoCarnesPublico.h"
 #include "billing/lancamento/ListasDaTela.h"
@@ -35,46 +36,6 @@ const QStringList kColunasPublico = {
     QStringLiteral("Ext."), QStringLiteral("Serviço"), QStringLiteral("id Serviço"), QStringLiteral("Serviço não lançar"),
     QStringLiteral("id Serviço não lançar")};
 
-QTreeWidget *listaDeServicos(QWidget *pai)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setRootIsDecorated(false);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setHeaderLabels({QStringLiteral("Serviço"), QStringLiteral("Vl. Atual"), QStringLiteral("Vl. Novo"),
-                        QStringLiteral("Ativo")});
-    return l;
-}
-
-void marcaTodosServicos(QTreeWidget *l, bool marcar)
-{
-    for (int i = 0; i < l->topLevelItemCount(); ++i)
-        l->topLevelItem(i)->setCheckState(0, marcar ? Qt::Checked : Qt::Unchecked);
-}
-
-// Names and ids of the ticked services, each joined with ", ".
-void servicosMarcados(const QTreeWidget *l, QString &nomes, QString &ids)
-{
-    QStringList n, i;
-    for (QTreeWidgetItem *it : ui::MarcadosLsv(l)) {
-        n << it->text(0);
-        i << QString::number(it->data(0, Qt::UserRole).toInt());
-    }
-    nomes = n.join(QStringLiteral(", "));
-    ids = i.join(QStringLiteral(", "));
-}
-
-QLineEdit *edicaoData(QWidget *pai)
-{
-    auto *e = new QLineEdit(pai);
-    e->setInputMask(QStringLiteral("99/99/9999"));
-    return e;
-}
-
-QDate dataDoTexto(const QString &t)
-{
-    return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
 void mostraIdsOcultos(QTreeWidget *l, bool mostrar)
 {
     for (int c : {10, 12}) {
@@ -101,29 +62,14 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
     g->addWidget(new QLabel(QStringLiteral("Filtro Lista Lançamento Filial"), this), r, 4);
     cmbListaLancamento = new QComboBox(this);
     g->addWidget(cmbListaLancamento, r++, 5, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Filial do Contrato:"), this), r, 0);
-    cmbFiliais = new QComboBox(this);
-    g->addWidget(cmbFiliais, r, 1, 1, 3);
-    btnFIlialAnterior = new QPushButton(QStringLiteral("<< Filial"), this);
-    btnProximaFilial = new QPushButton(QStringLiteral("Filial >>"), this);
-    g->addWidget(btnFIlialAnterior, r, 4);
-    g->addWidget(btnProximaFilial, r, 5);
-    lblCountFiliais = new QLabel(this);
-    g->addWidget(lblCountFiliais, r++, 6);
+    LinhaDaFilial(this, g, r++, cmbFiliais, btnFIlialAnterior, btnProximaFilial, lblCountFiliais);
 
-    rdgCobrancaEmDomicilio = new TRadioGrupo(QStringLiteral("Cobrança em Domicílio"),
-                                             {QStringLiteral("Contratos COM Cobrança"), QStringLiteral("Contratos SEM Cobrança"),
-                                              QStringLiteral("Ambos os tipos")},
-                                             this);
+    rdgCobrancaEmDomicilio = GrupoDeCobrancaDosContratos(this);
     rdgTipoPagamento = new TRadioGrupo(QStringLiteral("Tipo de Pagamento Clientes"),
                                        {QStringLiteral("BOLETO"), QStringLiteral("DÉBITO AUTOMÁTICO"),
                                         QStringLiteral("RECORRÊNCIA"), QStringLiteral("QUITAÇÃO ANUAL")},
                                        this);
-    rgAjustarAutomaticamente = new TRadioGrupo(QStringLiteral("Ajustar automaticamente ao incluir"),
-                                               {QStringLiteral("Nenhum"), QStringLiteral("Todos"),
-                                                QStringLiteral("Cobrança em Domicílio"), QStringLiteral("Tipo de Pagamento"),
-                                                QStringLiteral("Filial")},
-                                               this);
+    rgAjustarAutomaticamente = GrupoDeAjusteAutomatico(this);
     rdgCobrancaEmDomicilio->setColunas(1);
     g->addWidget(rdgCobrancaEmDomicilio, r, 0, 1, 2);
     rdgTipoPagamento->setColunas(1);
@@ -135,11 +81,11 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
         g->addWidget(new QLabel(t, this), linha, coluna);
         g->addWidget(w, linha, coluna + 1);
     };
-    EdtDtAdesao = edicaoData(this);
+    EdtDtAdesao = EdicaoDeData(this);
     EdtRefPaga = new QLineEdit(this);
     EdtRefPaga->setInputMask(QStringLiteral("99/9999"));
-    EdtVencIni = edicaoData(this);
-    EdtVencFim = edicaoData(this);
+    EdtVencIni = EdicaoDeData(this);
+    EdtVencFim = EdicaoDeData(this);
     EdtNnAnoCompetencia = new TIntegerEdt(this);
     EdtNnRemessa = new TIntegerEdt(this);
     edtQtdPaginasGrafica = new TIntegerEdt(this);
@@ -160,11 +106,7 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
     rotulo(QStringLiteral("Qtd páginas gráfica:"), edtQtdPaginasGrafica, r, 0);
     chbReajusteAniversario = new QCheckBox(QStringLiteral("REAJUSTE - ANIVERSÁRIO"), this);
     g->addWidget(chbReajusteAniversario, r, 2);
-    cmbMesAniversario = new QComboBox(this);
-    cmbMesAniversario->addItems({QStringLiteral("--SELECIONE O MÊS--"), QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"),
-                                 QStringLiteral("MARÇO"), QStringLiteral("ABRIL"), QStringLiteral("MAIO"), QStringLiteral("JUNHO"),
-                                 QStringLiteral("JULHO"), QStringLiteral("AGOSTO"), QStringLiteral("SETEMBRO"),
-                                 QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"), QStringLiteral("DEZEMBRO")});
+    cmbMesAniversario = MesesDoAniversario(this);
     g->addWidget(cmbMesAniversario, r++, 3);
     chbAdesaoComoPagamento = new QCheckBox(QStringLiteral("Data de adesão como \"Vencimento Pago\""), this);
     chbLancaBoletoFuncionario = new QCheckBox(QStringLiteral("Incluir contratos Tipo Funcionário"), this);
@@ -177,8 +119,8 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
 
     cmbVevevServico = new QComboBox(this);
     cmbVevevServicoNaoLancar = new QComboBox(this);
-    LsvServicos = listaDeServicos(this);
-    LsvServicosNaoLancar = listaDeServicos(this);
+    LsvServicos = ListaDeServicosDoLancamento(this);
+    LsvServicosNaoLancar = ListaDeServicosDoLancamento(this);
     ChbTodosNenhum = new QCheckBox(QStringLiteral("Marcar todos/nenhum"), this);
     ChbTodosNenhumServicosNaoLancar = new QCheckBox(QStringLiteral("Marcar todos/nenhum"), this);
     lblCountServicoLancar = new QLabel(this);
@@ -237,9 +179,9 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
         MontaLsvServicos(LsvServicosNaoLancar, cmbVevevServicoNaoLancar, ChbTodosNenhumServicosNaoLancar,
                          lblCountServicoNaoLancar, false);
     });
-    connect(ChbTodosNenhum, &QCheckBox::toggled, this, [this](bool m) { marcaTodosServicos(LsvServicos, m); });
+    connect(ChbTodosNenhum, &QCheckBox::toggled, this, [this](bool m) { MarcaTodasAsLinhas(LsvServicos, m); });
     connect(ChbTodosNenhumServicosNaoLancar, &QCheckBox::toggled, this,
-            [this](bool m) { marcaTodosServicos(LsvServicosNaoLancar, m); });
+            [this](bool m) { MarcaTodasAsLinhas(LsvServicosNaoLancar, m); });
     connect(rdgCobrancaEmDomicilio, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
     connect(rdgTipoPagamento, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
     connect(EdtNnRemessa, &QLineEdit::editingFinished, this, [this] { AtualizaExtensao(); });
@@ -336,33 +278,20 @@ void TfrmLancaCarnesPublico::mostraMensagem(QTreeWidgetItem *item)
 
 void TfrmLancaCarnesPublico::Incluir()
 {
-    auto recusa = [this](const QString &texto, QWidget *campo) {
+    auto recusa = [](const QString &texto, QWidget *campo) {
         Local->MSG_OK(texto, true);
         campo->setFocus();
     };
-    if (!util::ValidaData(QStringLiteral("01/") + EdtRefPaga->text(), true))
-        return recusa(QStringLiteral("A Referencia Paga digitada é inválida."), EdtRefPaga);
-    if (!util::ValidaData(EdtDtAdesao->text(), true))
-        return recusa(QStringLiteral("A Data de Adesão digitada é inválida."), EdtDtAdesao);
-    if (!util::ValidaData(EdtVencIni->text(), true))
-        return recusa(QStringLiteral("A data Inicial é inválida."), EdtVencIni);
-    if (!util::ValidaData(EdtVencFim->text(), true))
-        return recusa(QStringLiteral("A data Final é inválida."), EdtVencFim);
-    if (dataDoTexto(EdtVencIni->text()) > dataDoTexto(EdtVencFim->text()))
-        return recusa(QStringLiteral("A data Inicial não pode ser maior que a Final."), EdtVencIni);
-    if (EdtAbreviacaoFilial->text().size() != 4)
-        return recusa(QStringLiteral("Você deve dar um nome de 4 caracteres ao arquivo.\nEste nome deve ser uma abreviação do nome da Filial."),
-                      EdtAbreviacaoFilial);
-    if (EdtExtensao->text().size() != 3)
-        return recusa(QStringLiteral("Você deve digitar uma extensão de 3 caracteres para o arquivo."), EdtExtensao);
+    if (!ChecaCamposDaLinha({EdtRefPaga, EdtDtAdesao, EdtVencIni, EdtVencFim, EdtAbreviacaoFilial, EdtExtensao}))
+        return;
     if (!CabeEmDoisDigitos(EdtNnRemessa->text()))
         return recusa(QStringLiteral("O Nº da Remessa deve ter no máximo 2 dígitos (até 99)."), EdtNnRemessa);
     if (cmbFiliais->currentIndex() < 0)
         return recusa(QStringLiteral("Escolha uma filial."), cmbFiliais);
 
     QString servicos, idsServicos, naoLancar, idsNaoLancar;
-    servicosMarcados(LsvServicos, servicos, idsServicos);
-    servicosMarcados(LsvServicosNaoLancar, naoLancar, idsNaoLancar);
+    LinhasMarcadas(LsvServicos, servicos, idsServicos);
+    LinhasMarcadas(LsvServicosNaoLancar, naoLancar, idsNaoLancar);
     static const QStringList cobranca = {QStringLiteral("Com"), QStringLiteral("Sem"), QStringLiteral("Ambos")};
     static const QStringList pagamento = {QStringLiteral("Boleto"), QStringLiteral("Débito"), QStringLiteral("Recorrência"),
                                           QStringLiteral("Quitação")};
@@ -390,23 +319,17 @@ void TfrmLancaCarnesPublico::Incluir()
 void TfrmLancaCarnesPublico::Lancar()
 {
     const int n = Lista->Quantidade();
-    if (n == 0) {
-        Local->MSG_OK(QStringLiteral("Você deve inserir pelo menos 1 arquivo!"), true);
-        btnIncluir->setFocus();
+    const TPainelDoLancamento painel{btnLancar, btnIncluir, cmbFiliais, LSV, PGBGeral, PGBArquivo, LblMsgGeral, LblMsgArquivo,
+                                     Qt::UserRole + 2, -1, true, false};
+    if (!IniciaLancamento(painel, n))
         return;
-    }
-    btnLancar->setEnabled(false);
-    PGBGeral->setRange(0, n);
-    PGBGeral->setValue(0);
-    LblMsgGeral->setText(QStringLiteral("1/%1 - Lançando arquivos...").arg(n));
-    LSV->scrollToTop();
 
     OpcoesLancamentoPublico op;
     op.ordemPorVencimento = chbOrdemPorVencimento->isChecked();
     op.qtdPaginasGrafica = PaginasDaGraficaPublico(edtQtdPaginasGrafica->Valor());
     op.reajusteAniversario = chbReajusteAniversario->isChecked();
     op.mesAniversario = cmbMesAniversario->currentIndex();
-    op.adesaoAniversario = dataDoTexto(EdtDtAdesao->text());
+    op.adesaoAniversario = DataDoLancamento(EdtDtAdesao->text());
     op.adesaoComoPagamento = chbAdesaoComoPagamento->isChecked();
     op.incluirFuncionario = chbLancaBoletoFuncionario->isChecked();
     op.incluirEnviarPorEmail = chbIncluirEnviarPorEmail->isChecked();
@@ -419,63 +342,25 @@ void TfrmLancaCarnesPublico::Lancar()
         btnLancar->setEnabled(true);
         return;
     }
-    try {
-        for (int i = 0; i < n; ++i) {
-            QTreeWidgetItem *it = LSV->topLevelItem(i);
-            it->setIcon(0, QIcon());
-            LinhaLancamentoPublico l;
-            l.idFilial = TListaDeArquivos::Objeto(it).idFilial;
-            l.RefPagaTexto = it->text(1);
-            l.ReferenciaPaga = dataDoTexto(QStringLiteral("01/") + it->text(1));
-            l.Adesao = dataDoTexto(it->text(2));
-            l.CobEmDomicilio = it->text(3) == QStringLiteral("Com") ? 0 : it->text(3) == QStringLiteral("Sem") ? 1 : 2;
-            l.TipoPagamento = TipoDoPagamento(it->text(4));
-            l.DataVencIni = dataDoTexto(it->text(5));
-            l.DataVencFim = dataDoTexto(it->text(6));
-            l.AbreviacaoFilial = it->text(7);
-            l.Extensao = it->text(8);
-            l.Servicos = ChavesDaColuna(it->text(10));
-            l.ServicosNaoLancar = ChavesDaColuna(it->text(12));
-            LblMsgArquivo->setText(QStringLiteral("Aguarde... a consulta pode demorar alguns minutos!"));
-            it->setData(0, Qt::UserRole + 2, 0);   // running
-            QApplication::processEvents();
-            if (op.apenasSalvarSQL) {
-                SelecionaFaturasPublico(l, op);
-                btnLancar->setEnabled(true);
-                if (EncerraPrograma)
-                    EncerraPrograma();
-                return;
-            }
-            const ResultadoDaLinha res = LancaLinhaPublico(l, op, nullptr, [this](int feitas, int total) {
-                PGBArquivo->setRange(0, total);
-                PGBArquivo->setValue(feitas);
-                LblMsgArquivo->setText(QStringLiteral("%1/%2 - Lançando carnês para os contratos selecionados... - %3%")
-                                           .arg(feitas)
-                                           .arg(total)
-                                           .arg(QString::number(100.0 * feitas / std::max(1, total), 'f', 2)));
-                QApplication::processEvents();
-            });
-            TListaDeArquivos::DefineMensagem(it, res.Mensagem);
-            it->setData(0, Qt::UserRole + 2, res.erro ? -1 : (res.arquivos == 0 ? 4 : 1));
-            LblMsgArquivo->clear();
-            PGBArquivo->setValue(0);
-            PGBGeral->setValue(i + 1);
-            LblMsgGeral->setText(QStringLiteral("%1/%2 - Lançando arquivos... - %3%")
-                                     .arg(i + 1)
-                                     .arg(n)
-                                     .arg(QString::number(100.0 * (i + 1) / n, 'f', 2)));
-            QApplication::processEvents();
+    ExecutaLancamento(painel, n, [&](QTreeWidgetItem *it, const std::function<void(int, int)> &progresso) -> std::optional<ResultadoDaLinha> {
+        it->setIcon(0, QIcon());
+        LinhaLancamentoPublico l;
+        l.idFilial = TListaDeArquivos::Objeto(it).idFilial;
+        l.RefPagaTexto = it->text(1);
+        l.ReferenciaPaga = DataDoLancamento(QStringLiteral("01/") + it->text(1));
+        l.Adesao = DataDoLancamento(it->text(2));
+        l.CobEmDomicilio = it->text(3) == QStringLiteral("Com") ? 0 : it->text(3) == QStringLiteral("Sem") ? 1 : 2;
+        l.TipoPagamento = TipoDoPagamento(it->text(4));
+        l.DataVencIni = DataDoLancamento(it->text(5));
+        l.DataVencFim = DataDoLancamento(it->text(6));
+        l.AbreviacaoFilial = it->text(7);
+        l.Extensao = it->text(8);
+        l.Servicos = ChavesDaColuna(it->text(10));
+        l.ServicosNaoLancar = ChavesDaColuna(it->text(12));
+        if (op.apenasSalvarSQL) {
+            SelecionaFaturasPublico(l, op);
+            return std::nullopt;
         }
-    } catch (const std::exception &e) {
-        btnLancar->setEnabled(true);
-        PGBGeral->setValue(0);
-        LblMsgGeral->clear();
-        Local->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: \n") + QString::fromUtf8(e.what()), true);
-        return;
-    }
-    PGBGeral->setValue(0);
-    LblMsgGeral->clear();
-    Local->MSG_OK(QStringLiteral("Carnês lançados!"));
-    btnLancar->setEnabled(true);
-    cmbFiliais->setFocus();
+        return LancaLinhaPublico(l, op, nullptr, progresso);
+    }, EncerraPrograma);
 }

@@ -2,6 +2,7 @@
 #include "core/ui/AreaRolavel.h"
 
 #include "billing/lancamento/ListasDaTela.h"
+#include "billing/lancamento/TelaDeLancamento.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
@@ -22,36 +23,6 @@ QV_REGISTRA_TELA(TfrmLancaCarnes);
 
 using namespace billing;
 
-namespace {
-
-QTreeWidget *servicosAdm(QWidget *pai)
-{
-    auto *l = new QTreeWidget(pai);
-    l->setRootIsDecorated(false);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setHeaderLabels({QStringLiteral("Serviço"), QStringLiteral("Vl. Atual"), QStringLiteral("Vl. Novo"),
-                        QStringLiteral("Ativo")});
-    return l;
-}
-
-void marcadosAdm(const QTreeWidget *l, QString &nomes, QString &ids)
-{
-    QStringList n, i;
-    for (QTreeWidgetItem *it : ui::MarcadosLsv(l)) {
-        n << it->text(0);
-        i << QString::number(it->data(0, Qt::UserRole).toInt());
-    }
-    nomes = n.join(QStringLiteral(", "));
-    ids = i.join(QStringLiteral(", "));
-}
-
-QDate dataAdm(const QString &t)
-{
-    return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
-} // namespace
-
 TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
 {
     setObjectName(QStringLiteral("frmLancaCarnes"));
@@ -63,28 +34,13 @@ TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
     g->addWidget(new QLabel(QStringLiteral("Empresa:"), this), r, 0);
     cmbEmpresas = new QComboBox(this);
     g->addWidget(cmbEmpresas, r++, 1, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Filial do Contrato:"), this), r, 0);
-    cmbFiliais = new QComboBox(this);
-    g->addWidget(cmbFiliais, r, 1, 1, 3);
-    btnFIlialAnterior = new QPushButton(QStringLiteral("<< Filial"), this);
-    btnProximaFilial = new QPushButton(QStringLiteral("Filial >>"), this);
-    g->addWidget(btnFIlialAnterior, r, 4);
-    g->addWidget(btnProximaFilial, r, 5);
-    lblCountFiliais = new QLabel(this);
-    g->addWidget(lblCountFiliais, r++, 6);
-    rdgCobrancaEmDomicilio = new TRadioGrupo(QStringLiteral("Cobrança em Domicílio"),
-                                             {QStringLiteral("Contratos COM Cobrança"), QStringLiteral("Contratos SEM Cobrança"),
-                                              QStringLiteral("Ambos os tipos")},
-                                             this);
+    LinhaDaFilial(this, g, r++, cmbFiliais, btnFIlialAnterior, btnProximaFilial, lblCountFiliais);
+    rdgCobrancaEmDomicilio = GrupoDeCobrancaDosContratos(this);
     rdgTipoPagamento = new TRadioGrupo(QStringLiteral("Tipo de Pagamento"),
                                        {QStringLiteral("Clientes que pagam com BOLETO"),
                                         QStringLiteral("Clientes que pagam com CARNÊ")},
                                        this);
-    rgAjustarAutomaticamente = new TRadioGrupo(QStringLiteral("Ajustar automaticamente ao incluir"),
-                                               {QStringLiteral("Nenhum"), QStringLiteral("Todos"),
-                                                QStringLiteral("Cobrança em Domicílio"), QStringLiteral("Tipo de Pagamento"),
-                                                QStringLiteral("Filial")},
-                                               this);
+    rgAjustarAutomaticamente = GrupoDeAjusteAutomatico(this);
     rdgCobrancaEmDomicilio->setColunas(1);
     g->addWidget(rdgCobrancaEmDomicilio, r, 0, 1, 2);
     rdgTipoPagamento->setColunas(1);
@@ -95,16 +51,11 @@ TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
         g->addWidget(new QLabel(t, this), linha, coluna);
         g->addWidget(w, linha, coluna + 1);
     };
-    auto data = [this] {
-        auto *e = new QLineEdit(this);
-        e->setInputMask(QStringLiteral("99/99/9999"));
-        return e;
-    };
-    EdtDtAdesao = data();
+    EdtDtAdesao = EdicaoDeData(this);
     EdtRefPaga = new QLineEdit(this);
     EdtRefPaga->setInputMask(QStringLiteral("99/9999"));
-    EdtVencIni = data();
-    EdtVencFim = data();
+    EdtVencIni = EdicaoDeData(this);
+    EdtVencFim = EdicaoDeData(this);
     EdtNnAnoCompetencia = new TIntegerEdt(this);
     EdtNnAnoCompetencia->setToolTip(QStringLiteral("(*) Ano de vencimento das parcelas. Não é o ano atual."));
     EdtNnRemessa = new TIntegerEdt(this);
@@ -124,11 +75,7 @@ TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
     rotulo(QStringLiteral("Extensão do arquivo:"), EdtExtensao, r++, 6);
     chbReajusteAniversario = new QCheckBox(QStringLiteral("REAJUSTE - ANIVERSÁRIO"), this);
     chbReajusteAniversario->setChecked(true);
-    cmbMesAniversario = new QComboBox(this);
-    cmbMesAniversario->addItems({QStringLiteral("--SELECIONE O MÊS--"), QStringLiteral("JANEIRO"), QStringLiteral("FEVEREIRO"),
-                                 QStringLiteral("MARÇO"), QStringLiteral("ABRIL"), QStringLiteral("MAIO"), QStringLiteral("JUNHO"),
-                                 QStringLiteral("JULHO"), QStringLiteral("AGOSTO"), QStringLiteral("SETEMBRO"),
-                                 QStringLiteral("OUTUBRO"), QStringLiteral("NOVEMBRO"), QStringLiteral("DEZEMBRO")});
+    cmbMesAniversario = MesesDoAniversario(this);
     g->addWidget(chbReajusteAniversario, r, 0, 1, 2);
     rotulo(QStringLiteral("Mês aniversário - Contrato:"), cmbMesAniversario, r++, 2);
     chbAdesaoComoPagamento = new QCheckBox(QStringLiteral("Data de adesão como pagamento"), this);
@@ -142,9 +89,9 @@ TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
     cmbVevevServico = new QComboBox(this);
     g->addWidget(new QLabel(QStringLiteral("Vevev de Serviços:"), this), r, 0);
     g->addWidget(cmbVevevServico, r++, 1, 1, 3);
-    LsvServicos = servicosAdm(this);
+    LsvServicos = ListaDeServicosDoLancamento(this);
     LsvServicos->setToolTip(QStringLiteral("Marque os serviços para lançar! Quando não marcado, vai lançar para todos, até serviços inativos."));
-    LsvServicosNaoLancar = servicosAdm(this);
+    LsvServicosNaoLancar = ListaDeServicosDoLancamento(this);
     LsvServicosNaoLancar->setToolTip(QStringLiteral("Também exibe serviços inativos."));
     g->addWidget(new QLabel(QStringLiteral("*Serviços:"), this), r, 0);
     g->addWidget(new QLabel(QStringLiteral("*Serviços para não lançar:"), this), r++, 4);
@@ -189,13 +136,9 @@ TfrmLancaCarnes::TfrmLancaCarnes(QWidget *parent) : TfrmSimples(parent)
         MontaLsvServicos(LsvServicosNaoLancar, cmbVevevServico, ChbTodosNenhumServicosNaoLancar, lblCountServicoNaoLancar,
                          false);
     });
-    auto marca = [](QTreeWidget *l, bool m) {
-        for (int i = 0; i < l->topLevelItemCount(); ++i)
-            l->topLevelItem(i)->setCheckState(0, m ? Qt::Checked : Qt::Unchecked);
-    };
-    connect(ChbTodosNenhum, &QCheckBox::toggled, this, [this, marca](bool m) { marca(LsvServicos, m); });
+    connect(ChbTodosNenhum, &QCheckBox::toggled, this, [this](bool m) { MarcaTodasAsLinhas(LsvServicos, m); });
     connect(ChbTodosNenhumServicosNaoLancar, &QCheckBox::toggled, this,
-            [this, marca](bool m) { marca(LsvServicosNaoLancar, m); });
+            [this](bool m) { MarcaTodasAsLinhas(LsvServicosNaoLancar, m); });
     connect(rdgCobrancaEmDomicilio, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
     connect(rdgTipoPagamento, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
     connect(EdtNnRemessa, &QLineEdit::editingFinished, this, [this] { AtualizaExtensao(); });
@@ -281,30 +224,16 @@ void TfrmLancaCarnes::AtualizaExtensao()
 
 void TfrmLancaCarnes::Incluir()
 {
-    auto recusa = [](const QString &texto, QWidget *campo) {
-        Local->MSG_OK(texto, true);
-        campo->setFocus();
-    };
     QString servicos, idsServicos, naoLancar, idsNaoLancar;
-    marcadosAdm(LsvServicos, servicos, idsServicos);
-    marcadosAdm(LsvServicosNaoLancar, naoLancar, idsNaoLancar);
-    if (!util::ValidaData(QStringLiteral("01/") + EdtRefPaga->text(), true))
-        return recusa(QStringLiteral("A Referencia Paga digitada é inválida."), EdtRefPaga);
-    if (!util::ValidaData(EdtDtAdesao->text(), true))
-        return recusa(QStringLiteral("A Data de Adesão digitada é inválida."), EdtDtAdesao);
-    if (!util::ValidaData(EdtVencIni->text(), true))
-        return recusa(QStringLiteral("A data Inicial é inválida."), EdtVencIni);
-    if (!util::ValidaData(EdtVencFim->text(), true))
-        return recusa(QStringLiteral("A data Final é inválida."), EdtVencFim);
-    if (dataAdm(EdtVencIni->text()) > dataAdm(EdtVencFim->text()))
-        return recusa(QStringLiteral("A data Inicial não pode ser maior que a Final."), EdtVencIni);
-    if (EdtAbreviacaoFilial->text().size() != 4)
-        return recusa(QStringLiteral("Você deve dar um nome de 4 caracteres ao arquivo.\rEste nome deve ser uma abreviação do nome da Filial."),
-                      EdtAbreviacaoFilial);
-    if (EdtExtensao->text().size() != 3)
-        return recusa(QStringLiteral("Você deve digitar uma extensão de 3 caracteres para o arquivo."), EdtExtensao);
-    if (cmbFiliais->currentIndex() < 0)
-        return recusa(QStringLiteral("Escolha uma filial."), cmbFiliais);
+    LinhasMarcadas(LsvServicos, servicos, idsServicos);
+    LinhasMarcadas(LsvServicosNaoLancar, naoLancar, idsNaoLancar);
+    if (!ChecaCamposDaLinha({EdtRefPaga, EdtDtAdesao, EdtVencIni, EdtVencFim, EdtAbreviacaoFilial, EdtExtensao, false, QStringLiteral("\r")}))
+        return;
+    if (cmbFiliais->currentIndex() < 0) {
+        Local->MSG_OK(QStringLiteral("Escolha uma filial."), true);
+        cmbFiliais->setFocus();
+        return;
+    }
 
     static const QStringList cobranca = {QStringLiteral("Com"), QStringLiteral("Sem"), QStringLiteral("Ambos")};
     TObjetoArquivo o;

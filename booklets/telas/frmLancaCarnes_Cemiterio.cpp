@@ -1,4 +1,5 @@
 #include "booklets/telas/frmLancaCarnes_Cemiterio.h"
+#include "billing/lancamento/TelaDeLancamento.h"
 #include "booklets/arquivos/LancamentoCarnesCemiterio.h"
 
 #include "billing/lancamento/ListasDaTela.h"
@@ -37,11 +38,6 @@ QLineEdit *edicaoMascara(const QString &mascara, QWidget *pai)
     auto *e = new QLineEdit(pai);
     e->setInputMask(mascara);
     return e;
-}
-
-QDate dataCemiterio(const QString &t)
-{
-    return QDate::fromString(t.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
 } // namespace
@@ -306,21 +302,8 @@ void TfrmLancaCarnes_Cemiterio::Incluir()
     if (status.isEmpty())
         return recusa(QStringLiteral("Selecione pelo menos um Status!"), CLBStatus);
     const QString ref = EdtRefPaga->text();
-    if (!ref.startsWith(QStringLiteral("00")) && !util::ValidaData(QStringLiteral("01/") + ref, true))
-        return recusa(QStringLiteral("A Referencia Paga digitada é inválida."), EdtRefPaga);
-    if (!util::ValidaData(EdtDtAdesao->text(), true))
-        return recusa(QStringLiteral("A Data de Adesão digitada é inválida."), EdtDtAdesao);
-    if (!util::ValidaData(EdtVencIni->text(), true))
-        return recusa(QStringLiteral("A data Inicial é inválida."), EdtVencIni);
-    if (!util::ValidaData(EdtVencFim->text(), true))
-        return recusa(QStringLiteral("A data Final é inválida."), EdtVencFim);
-    if (dataCemiterio(EdtVencIni->text()) > dataCemiterio(EdtVencFim->text()))
-        return recusa(QStringLiteral("A data Inicial não pode ser maior que a Final."), EdtVencIni);
-    if (EdtNomeArquivo->text().size() != 4)
-        return recusa(QStringLiteral("Você deve dar um nome de 4 caracteres ao arquivo.\rEste nome deve ser uma abreviação do nome da Filial."),
-                      EdtNomeArquivo);
-    if (EdtExtensao->text().size() != 3)
-        return recusa(QStringLiteral("Você deve digitar uma extensão de 3 caracteres para o arquivo."), EdtExtensao);
+    if (!ChecaCamposDaLinha({EdtRefPaga, EdtDtAdesao, EdtVencIni, EdtVencFim, EdtNomeArquivo, EdtExtensao, true, QStringLiteral("\r")}))
+        return;
     const QString motivo = booklets::RecusaDoLancamentoCemiterio(ref, chbPagouAnuidadeAtual->isChecked(),
                                                                  edtQtdPaginasGrafica->Valor());
     if (!motivo.isEmpty())
@@ -353,16 +336,10 @@ void TfrmLancaCarnes_Cemiterio::Incluir()
 void TfrmLancaCarnes_Cemiterio::Lancar()
 {
     const int n = Lista->Quantidade();
-    if (n == 0) {
-        Local->MSG_OK(QStringLiteral("Você deve inserir pelo menos 1 arquivo!"), true);
-        btnIncluir->setFocus();
+    const TPainelDoLancamento painel{btnLancar, btnIncluir, cmbFiliais, LSV, PGBGeral, PGBArquivo, LblMsgGeral, LblMsgArquivo,
+                                     kPapelEstado, 2, false, true};
+    if (!IniciaLancamento(painel, n))
         return;
-    }
-    btnLancar->setEnabled(false);
-    PGBGeral->setRange(0, n);
-    PGBGeral->setValue(0);
-    LblMsgGeral->setText(QStringLiteral("1/%1 - Lançando arquivos...").arg(n));
-    LSV->scrollToTop();
     booklets::OpcoesLancaCarnesCemiterio op;
     op.preventivoComDefinicaoJazigo = chbPreventivosComDefinicaoJazigo->isChecked();
     op.preventivoComEvento = chbPreventivosComEvento->isChecked();
@@ -376,61 +353,27 @@ void TfrmLancaCarnes_Cemiterio::Lancar()
     op.anoServidor = Local->DataServidor().date().year();
     op.nnAnoCompetencia = EdtNnAnoCompetencia->Valor();
     op.nnRemessa = EdtNnRemessa->Valor();
-    try {
-        for (int i = 0; i < n; ++i) {
-            QTreeWidgetItem *it = LSV->topLevelItem(i);
-            booklets::LinhaLancamentoCemiterio l;
-            l.idFilial = TListaDeArquivos::Objeto(it).idFilial;
-            l.ReferenciaPaga = it->text(1);
-            const QString cob = it->text(3);
-            l.CobEmDomicilio = cob == QStringLiteral("Com") ? 1 : cob == QStringLiteral("Sem") ? 2 : 3;
-            l.GeraBoleto = it->text(11) == QStringLiteral("Boleto") ? true : op.considerarComoBoleto;
-            l.DataVencIni = dataCemiterio(it->text(4));
-            l.DataVencFim = dataCemiterio(it->text(5));
-            l.Nome_Temp = it->text(6);
-            l.Extensao = it->text(7);
-            l.PlanosManutencao = ChavesDaColuna(it->text(9));
-            l.PlanosPreventivo = ChavesDaColuna(it->text(10));
-            l.StatusAdimplencia = ChavesDaColuna(it->text(12));
-            it->setData(0, kPapelEstado, 0);
-            LblMsgArquivo->setText(QStringLiteral("Aguarde... a consulta pode demorar alguns minutos!"));
-            QApplication::processEvents();
-            if (chbSalvaQryHalt->isEnabled() && chbSalvaQryHalt->isChecked()) {
-                // The selection's text is kept and nothing runs; the program then ends.
-                booklets::OpcoesLancaCarnesCemiterio so = op;
-                so.apenasSalvarSQL = true;
-                booklets::SelecionaFaturasCemiterio(l, so);
-                btnLancar->setEnabled(true);
-                if (EncerraPrograma)
-                    EncerraPrograma();
-                return;
-            }
-            const ResultadoDaLinha res = booklets::LancaLinhaCemiterio(l, op, nullptr, [this](int feitas, int total) {
-                PGBArquivo->setRange(0, total);
-                PGBArquivo->setValue(feitas);
-                LblMsgArquivo->setText(
-                    QStringLiteral("%1/%2 - Lançando carnês para os contratos selecionados...").arg(feitas).arg(total));
-                QApplication::processEvents();
-            });
-            TListaDeArquivos::DefineMensagem(it, res.Mensagem);
-            it->setData(0, kPapelEstado, res.erro ? 2 : (res.arquivos == 0 ? 4 : 1));
-            LblMsgArquivo->clear();
-            PGBArquivo->setValue(0);
-            PGBGeral->setValue(i + 1);
-            LblMsgGeral->setText(QStringLiteral("%1/%2 - Lançando arquivos...").arg(i + 1).arg(n));
-            QApplication::processEvents();
+    ExecutaLancamento(painel, n, [&](QTreeWidgetItem *it, const std::function<void(int, int)> &progresso) -> std::optional<ResultadoDaLinha> {
+        booklets::LinhaLancamentoCemiterio l;
+        l.idFilial = TListaDeArquivos::Objeto(it).idFilial;
+        l.ReferenciaPaga = it->text(1);
+        const QString cob = it->text(3);
+        l.CobEmDomicilio = cob == QStringLiteral("Com") ? 1 : cob == QStringLiteral("Sem") ? 2 : 3;
+        l.GeraBoleto = it->text(11) == QStringLiteral("Boleto") ? true : op.considerarComoBoleto;
+        l.DataVencIni = DataDoLancamento(it->text(4));
+        l.DataVencFim = DataDoLancamento(it->text(5));
+        l.Nome_Temp = it->text(6);
+        l.Extensao = it->text(7);
+        l.PlanosManutencao = ChavesDaColuna(it->text(9));
+        l.PlanosPreventivo = ChavesDaColuna(it->text(10));
+        l.StatusAdimplencia = ChavesDaColuna(it->text(12));
+        if (chbSalvaQryHalt->isEnabled() && chbSalvaQryHalt->isChecked()) {
+            // The selection's text is kept and nothing runs; the program then ends.
+            booklets::OpcoesLancaCarnesCemiterio so = op;
+            so.apenasSalvarSQL = true;
+            booklets::SelecionaFaturasCemiterio(l, so);
+            return std::nullopt;
         }
-    } catch (const std::exception &e) {
-        btnLancar->setEnabled(true);
-        PGBGeral->setValue(0);
-        LblMsgGeral->clear();
-        LblMsgArquivo->clear();
-        Local->MSG_OK(QStringLiteral("ACONTECEU UM ERRO: \n") + QString::fromUtf8(e.what()), true);
-        return;
-    }
-    PGBGeral->setValue(0);
-    LblMsgGeral->clear();
-    Local->MSG_OK(QStringLiteral("Carnês lançados!"));
-    btnLancar->setEnabled(true);
-    cmbFiliais->setFocus();
+        return booklets::LancaLinhaCemiterio(l, op, nullptr, progresso);
+    }, EncerraPrograma);
 }

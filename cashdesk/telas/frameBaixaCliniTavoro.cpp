@@ -27,37 +27,28 @@ QString Data(const QVariant &v)
 
 } // namespace frameClinica
 
-TframeBaixaCliniTavoro::TframeBaixaCliniTavoro(QWidget *parent) : TframeBaixaPAI(parent)
+TframeBaixaCliniTavoro::TframeBaixaCliniTavoro(QWidget *parent)
+    : TframeBaixaExternaPAI("frameBaixaCliniTavoro", QStringLiteral("FATURAS - CLINITAVORO"), parent)
 {
-    setObjectName(QStringLiteral("frameBaixaCliniTavoro"));
-    lblTipoDeFatura->setText(QStringLiteral("FATURAS - CLINITAVORO"));
     setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 96, 191); }"));
     qryPrincipal->setConnection(nullptr);
 
-    auto *cab = new QFormLayout;
-    lblCdContrato = RotuloDeDados(this, cab, QStringLiteral("Contrato:"), "lblCdContrato");
-    lblDtContrato = RotuloDeDados(this, cab, QStringLiteral("Data Contrato"), "lblDtContrato");
-    lblNmCliente = RotuloDeDados(this, cab, QStringLiteral("Cliente:"), "lblNmCliente");
-    lblCdCPF = RotuloDeDados(this, cab, QStringLiteral("CPF Cliente:"), "lblCdCPF");
-    lblCdRG = RotuloDeDados(this, cab, QStringLiteral("RG Cliente:"), "lblCdRG");
-    lblClienteTavoroEmDias = RotuloDeDados(this, cab, QStringLiteral("Cliente TAVORO Ativo"), "lblClienteTavoroEmDias");
-    static_cast<QVBoxLayout *>(layout())->insertLayout(1, cab);
+    CabecalhoDoContrato(lblCdContrato, lblDtContrato, lblNmCliente, lblCdCPF, lblCdRG);
+    lblClienteTavoroEmDias = RotuloDeDados(this, Cabecalho, QStringLiteral("Cliente TAVORO Ativo"), "lblClienteTavoroEmDias");
 
-    auto *det = new QFormLayout;
-    det->addRow(new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes));
-    lblDtAdesao = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Adesão:"), "lblDtAdesao");
-    lblCdCpf2 = RotuloDeDados(tbsDetalhes, det, QStringLiteral("CPF:"), "lblCdCpf2");
-    lblcdRg2 = RotuloDeDados(tbsDetalhes, det, QStringLiteral("RG:"), "lblcdRg2");
-    lblCdTelefones = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Telefones:"), "lblCdTelefones");
-    lblDtNascimento = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Nascimento:"), "lblDtNascimento");
-    lblFoneSMS = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Fone SMS:"), "lblFoneSMS");
-    det->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
-    lblEndereco = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Endereço:"), "lblEndereco");
-    lblDsComplemento = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Complemento:"), "lblDsComplemento");
-    lblNmCidadeReside = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Cidade:"), "lblNmCidadeReside");
-    lblNmBairro = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Bairro:"), "lblNmBairro");
-    lblNmEstadoReside = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Estado:"), "lblNmEstadoReside");
-    static_cast<QVBoxLayout *>(tbsDetalhes->layout())->addLayout(det);
+    Detalhes->addRow(new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes));
+    lblDtAdesao = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Adesão:"), "lblDtAdesao");
+    lblCdCpf2 = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("CPF:"), "lblCdCpf2");
+    lblcdRg2 = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("RG:"), "lblcdRg2");
+    lblCdTelefones = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Telefones:"), "lblCdTelefones");
+    lblDtNascimento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Nascimento:"), "lblDtNascimento");
+    lblFoneSMS = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Fone SMS:"), "lblFoneSMS");
+    Detalhes->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
+    lblEndereco = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Endereço:"), "lblEndereco");
+    lblDsComplemento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Complemento:"), "lblDsComplemento");
+    lblNmCidadeReside = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Cidade:"), "lblNmCidadeReside");
+    lblNmBairro = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Bairro:"), "lblNmBairro");
+    lblNmEstadoReside = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Estado:"), "lblNmEstadoReside");
 
     tbsBeneficiarios = new QWidget;
     tbsBeneficiarios->setObjectName(QStringLiteral("tbsBeneficiarios"));
@@ -85,7 +76,7 @@ void TframeBaixaCliniTavoro::LimpaTela()
                       lblNmBairro, lblNmEstadoReside})
         l->clear();
     lsvBeneficiarios->clear();
-    TframeBaixaPAI::LimpaTela();
+    TframeBaixaExternaPAI::LimpaTela();
 }
 
 void TframeBaixaCliniTavoro::MontaDadosPrincipais(int ID)
@@ -129,25 +120,14 @@ void TframeBaixaCliniTavoro::MontaFaturasAbertas(int ID)
         QSignalBlocker b(lsvFaturasAbertas);
         lsvFaturasAbertas->clear();
         for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
-            auto *item = new QTreeWidgetItem(lsvFaturasAbertas);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-            item->setText(0, qryFaturasAbertas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
-            item->setData(0, Qt::UserRole, qryFaturasAbertas->fieldByName(QStringLiteral("idFatura")).asInteger());
+            QTreeWidgetItem *item = NovaLinhaAberta();
             const bool desconto = flClienteTavoro && qryFaturasAbertas->fieldByName(QStringLiteral("flDesconto")).asInteger() == 1;
             const QVariant valor = qryFaturasAbertas->value(desconto ? QStringLiteral("vlComDesconto") : QStringLiteral("vlFatura"));
             item->setText(1, TextoMoeda(util::Dinheiro::deVariant(valor)));
             item->setText(2, frameClinica::Data(qryFaturasAbertas->value(QStringLiteral("dtVencimento"))));
         }
     }
-    if (!FormBaixa)
-        return;
-    if (lsvFaturasAbertas->topLevelItemCount() > 0) {
-        FormBaixa->btnBaixar()->setEnabled(true);
-    } else {
-        Local->MSG_OK(QStringLiteral("Não existem Faturas Abertas neste contrato!"));
-        FormBaixa->btnBaixar()->setEnabled(false);
-    }
+    HabilitaBaixa(QStringLiteral("Não existem Faturas Abertas neste contrato!"));
 }
 
 void TframeBaixaCliniTavoro::MontaFaturasPagas(int ID)
@@ -159,9 +139,7 @@ void TframeBaixaCliniTavoro::MontaFaturasPagas(int ID)
     qryFaturasPagas->open();
     lsvFaturasPagas->clear();
     for (qryFaturasPagas->first(); !qryFaturasPagas->eof(); qryFaturasPagas->next()) {
-        auto *item = new QTreeWidgetItem(lsvFaturasPagas);
-        item->setText(0, qryFaturasPagas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
-        item->setData(0, Qt::UserRole, qryFaturasPagas->fieldByName(QStringLiteral("idFatura")).asInteger());
+        QTreeWidgetItem *item = NovaLinhaPaga();
         item->setText(1, TextoMoeda(util::Dinheiro::deVariant(qryFaturasPagas->value(QStringLiteral("vlFatura")))));
         item->setText(2, frameClinica::Data(qryFaturasPagas->value(QStringLiteral("dtVencimento"))));
         item->setText(3, qryFaturasPagas->fieldByName(QStringLiteral("dtPago")).asDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
@@ -203,12 +181,7 @@ void TframeBaixaCliniTavoro::MontaBeneficiarios()
 
 void TframeBaixaCliniTavoro::ExibeInformacoes(int ID, const QString &, bool)
 {
-    PermiteFaturaAnteriorAberta = false;
-    {
-        QSignalBlocker b(pgcFaturas);
-        pgcFaturas->setCurrentWidget(tbsFaturasAbertas);
-    }
-    IDPrincipal = ID;
+    IniciaExibicao(ID);
     MontaDadosPrincipais(ID);
     MontaFaturasAbertas(ID);
 }
@@ -235,31 +208,16 @@ void TframeBaixaCliniTavoro::ProcessoDeBaixaCliniTavoro(int QtdSel, bool Registr
         }
     }
     TProcessoDeBaixaCliniTavoro processo(Local->Sessao(), *this, flPreContrato, IDPrincipal, docs);
-    try {
-        processo.Baixa(faturas);
-    } catch (const std::exception &e) {
-        Local->MSG_OK(QString::fromUtf8(e.what()), true);
-        if (!processo.Baixadas().isEmpty())
-            MontaFaturasAbertas(IDPrincipal);
-        return;
-    }
-    FormBaixa->LimpaTela();
+    ExecutaBaixa([&] { processo.Baixa(faturas); }, [&] { return !processo.Baixadas().isEmpty(); });
 }
 
 void TframeBaixaCliniTavoro::Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,
                                         const QDate &dtVencimento, const QDateTime &DataPgto)
 {
-    DadosDaAutenticacao d;
-    d.idFatura = idFatura;
-    d.campos = {CampoTipo(19), QString::number(IDPrincipal), CampoReferencia(cdReferencia), CampoValor(vlFatura),
-                CampoDataHora(DataPgto)};
-    d.cdReferencia = cdReferencia;
-    d.vlFatura = vlFatura;
-    d.dtVencimento = dtVencimento;
-    d.DataPgto = DataPgto;
-    d.rcContrato = QStringLiteral("da Parcela CliniTavoro: ") + QString::number(IDPrincipal);
-    d.rcNome = m_nmCliente;
-    AutenticaFrameExterno(this, d);
+    AutenticaParcela(idFatura, vlFatura, cdReferencia, dtVencimento, DataPgto,
+                     {CampoTipo(19), QString::number(IDPrincipal), CampoReferencia(cdReferencia), CampoValor(vlFatura),
+                      CampoDataHora(DataPgto)},
+                     QStringLiteral("da Parcela CliniTavoro: ") + QString::number(IDPrincipal), m_nmCliente);
 }
 
 } // namespace cashdesk

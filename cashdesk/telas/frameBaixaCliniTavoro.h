@@ -1,5 +1,5 @@
 #pragma once
-#include "cashdesk/telas/frameBaixaPAI.h"
+#include "cashdesk/telas/frameBaixaExternaPAI.h"
 
 class QLabel;
 
@@ -7,7 +7,7 @@ namespace cashdesk {
 
 // The clinic plan's invoices (page 12 of the settlement screen), of a contract or, in pre-contract
 // mode, of a sale; read through the health plan's connection and settled by the frame's own process.
-class TframeBaixaCliniTavoro : public TframeBaixaPAI {
+class TframeBaixaCliniTavoro : public TframeBaixaExternaPAI {
     Q_OBJECT
 public:
     explicit TframeBaixaCliniTavoro(QWidget *parent = nullptr);

@@ -26,6 +26,14 @@ QString TextoMoeda(util::Dinheiro valor)
     return QStringLiteral("R$ ") + valor.formatado();
 }
 
+QString CpfComMascara(const QString &cpf)
+{
+    const QString c = cpf.trimmed();
+    if (c.size() != 11)
+        return c;
+    return QStringLiteral("%1.%2.%3-%4").arg(c.mid(0, 3), c.mid(3, 3), c.mid(6, 3), c.mid(9, 2));
+}
+
 QLabel *RotuloDeDados(QWidget *pai, QFormLayout *form, const QString &legenda, const char *nome)
 {
     auto *l = new QLabel(pai);

@@ -25,49 +25,29 @@ namespace cashdesk {
 
 namespace frameLoteamento {
 
-QString CpfMascarado(const QString &cpf)
-{
-    const QString c = cpf.trimmed();
-    if (c.size() != 11)
-        return c;
-    return QStringLiteral("%1.%2.%3-%4").arg(c.mid(0, 3), c.mid(3, 3), c.mid(6, 3), c.mid(9, 2));
-}
-
 QString Numero(const QVariant &v) { return util::Dinheiro::deVariant(v).formatado(); }
 
 const QString kCor = QStringLiteral("color: rgb(139, 125, 96); background: white;");
 
 } // namespace frameLoteamento
 
-TframeBaixaLoteamento::TframeBaixaLoteamento(QWidget *parent) : TframeBaixaPAI(parent)
+TframeBaixaLoteamento::TframeBaixaLoteamento(QWidget *parent)
+    : TframeBaixaExternaPAI("frameBaixaLoteamento", QStringLiteral("Fatura - Contrato Loteamento Pradelva"), parent)
 {
-    setObjectName(QStringLiteral("frameBaixaLoteamento"));
-    lblTipoDeFatura->setText(QStringLiteral("Fatura - Contrato Loteamento Pradelva"));
-    QFont f = lblTipoDeFatura->font();
-    f.setBold(true);
-    lblTipoDeFatura->setFont(f);
-    lblTipoDeFatura->setStyleSheet(frameLoteamento::kCor);
+    TipoEmNegrito(frameLoteamento::kCor);
     setStyleSheet(QStringLiteral("QLabel { %1 }").arg(frameLoteamento::kCor));
 
-    auto *cab = new QFormLayout;
-    lblCdContrato = RotuloDeDados(this, cab, QStringLiteral("Contrato:"), "lblCdContrato");
-    lblDtContrato = RotuloDeDados(this, cab, QStringLiteral("Data Contrato"), "lblDtContrato");
-    lblNmCliente = RotuloDeDados(this, cab, QStringLiteral("Cliente:"), "lblNmCliente");
-    lblCdCPF = RotuloDeDados(this, cab, QStringLiteral("CPF Cliente:"), "lblCdCPF");
-    lblCdRG = RotuloDeDados(this, cab, QStringLiteral("RG Cliente:"), "lblCdRG");
-    static_cast<QVBoxLayout *>(layout())->insertLayout(1, cab);
+    CabecalhoDoContrato(lblCdContrato, lblDtContrato, lblNmCliente, lblCdCPF, lblCdRG);
 
-    auto *det = new QFormLayout;
-    det->addRow(new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes));
-    lblNmAgencia = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Agência:"), "lblNmAgencia");
-    lblDtAdesao = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Adesão:"), "lblDtAdesao");
-    lblCdCPF2 = RotuloDeDados(tbsDetalhes, det, QStringLiteral("CPF:"), "lblCdCPF2");
-    lblCdRG2 = RotuloDeDados(tbsDetalhes, det, QStringLiteral("RG:"), "lblCdRG2");
-    lblCdTelefones = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Telefones:"), "lblCdTelefones");
-    lblDtNascimento = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Nascimento:"), "lblDtNascimento");
-    det->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
-    lblEndereco = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Endereço:"), "lblEndereco");
-    static_cast<QVBoxLayout *>(tbsDetalhes->layout())->addLayout(det);
+    Detalhes->addRow(new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes));
+    lblNmAgencia = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Agência:"), "lblNmAgencia");
+    lblDtAdesao = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Adesão:"), "lblDtAdesao");
+    lblCdCPF2 = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("CPF:"), "lblCdCPF2");
+    lblCdRG2 = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("RG:"), "lblCdRG2");
+    lblCdTelefones = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Telefones:"), "lblCdTelefones");
+    lblDtNascimento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Nascimento:"), "lblDtNascimento");
+    Detalhes->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
+    lblEndereco = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Endereço:"), "lblEndereco");
 
     lsvFaturasAbertas->setHeaderLabels({QStringLiteral("Referência"), QStringLiteral("Valor"), QStringLiteral("Vencimento"),
                                         QStringLiteral("Parcela"), QStringLiteral("Multa"), QStringLiteral("Juros"),
@@ -110,7 +90,7 @@ void TframeBaixaLoteamento::LimpaTela()
     m_idProcesso = 0;
     for (QLabel *l : {lblCdContrato, lblDtContrato, lblNmCliente, lblCdCPF, lblCdRG})
         l->clear();
-    TframeBaixaPAI::LimpaTela();
+    TframeBaixaExternaPAI::LimpaTela();
 }
 
 void TframeBaixaLoteamento::MontaDadosPrincipais(int ID)
@@ -124,7 +104,7 @@ void TframeBaixaLoteamento::MontaDadosPrincipais(int ID)
     const QDateTime cad = qryPrincipal->fieldByName(QStringLiteral("dtCadastro")).asDateTime();
     lblDtContrato->setText(cad.isValid() ? cad.toString(QStringLiteral("dd/MM/yyyy")) : QString());
     lblDtAdesao->setText(lblDtContrato->text());
-    lblCdCPF->setText(frameLoteamento::CpfMascarado(campo("cdCPF")));
+    lblCdCPF->setText(CpfComMascara(campo("cdCPF")));
     lblCdCPF2->setText(lblCdCPF->text());
     m_nmCliente = campo("nmCliente");
     lblNmCliente->setText(m_nmCliente);
@@ -147,11 +127,7 @@ void TframeBaixaLoteamento::MontaFaturasAbertas(int ID)
     QSignalBlocker b(lsvFaturasAbertas);
     lsvFaturasAbertas->clear();
     for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
-        auto *item = new QTreeWidgetItem(lsvFaturasAbertas);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-        item->setText(0, qryFaturasAbertas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
-        item->setData(0, Qt::UserRole, qryFaturasAbertas->fieldByName(QStringLiteral("idFatura")).asInteger());
+        QTreeWidgetItem *item = NovaLinhaAberta();
         item->setText(siValor + 1, frameLoteamento::Numero(qryFaturasAbertas->value(QStringLiteral("vlFatura"))));
         item->setText(siVencimento + 1,
                       qryFaturasAbertas->fieldByName(QStringLiteral("dtVencimento")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -177,9 +153,7 @@ void TframeBaixaLoteamento::MontaFaturasPagas(int ID)
         qryFaturasPagas->bind(QStringLiteral("contrato"), ID);
         qryFaturasPagas->open();
         for (qryFaturasPagas->first(); !qryFaturasPagas->eof(); qryFaturasPagas->next()) {
-            auto *item = new QTreeWidgetItem(lsvFaturasPagas);
-            item->setText(0, qryFaturasPagas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
-            item->setData(0, Qt::UserRole, qryFaturasPagas->fieldByName(QStringLiteral("idFatura")).asInteger());
+            QTreeWidgetItem *item = NovaLinhaPaga();
             item->setText(1, frameLoteamento::Numero(qryFaturasPagas->value(QStringLiteral("vlFatura"))));
             const QDate venc = qryFaturasPagas->fieldByName(QStringLiteral("dtVencimento")).asDate();
             item->setText(2, venc.isValid() ? venc.toString(QStringLiteral("dd/MM/yyyy")) : QString());
@@ -199,16 +173,11 @@ void TframeBaixaLoteamento::MontaFaturasPagas(int ID)
 
 void TframeBaixaLoteamento::ExibeInformacoes(int ID, const QString &, bool)
 {
-    PermiteFaturaAnteriorAberta = false;
-    {
-        QSignalBlocker b(pgcFaturas);
-        pgcFaturas->setCurrentWidget(tbsFaturasAbertas);
-    }
+    IniciaExibicao(ID);
     if (m_idProcesso != ID) {
         m_processo.reset();
         m_idProcesso = 0;
     }
-    IDPrincipal = ID;
     MontaDadosPrincipais(ID);
     MontaFaturasAbertas(ID);
     MontaFaturasPagas(ID);
@@ -364,17 +333,9 @@ void TframeBaixaLoteamento::ProcessoDeBaixaLoteamento(int QtdSel, util::Dinheiro
 void TframeBaixaLoteamento::Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,
                                        const QDate &dtVencimento, const QDateTime &DataPgto)
 {
-    DadosDaAutenticacao d;
-    d.idFatura = idFatura;
-    d.campos = {QString::number(IDPrincipal), CampoReferencia(cdReferencia), CampoValor(vlFatura), CampoDataHora(DataPgto)};
-    d.cdReferencia = cdReferencia;
-    d.vlFatura = vlFatura;
-    d.dtVencimento = dtVencimento;
-    d.DataPgto = DataPgto;
-    d.rcContrato = QStringLiteral("do Contrato: ") + QString::number(IDPrincipal);
-    d.rcNome = m_nmCliente;
-    d.rcLoteamento = true;
-    AutenticaFrameExterno(this, d);
+    AutenticaParcela(idFatura, vlFatura, cdReferencia, dtVencimento, DataPgto,
+                     {QString::number(IDPrincipal), CampoReferencia(cdReferencia), CampoValor(vlFatura), CampoDataHora(DataPgto)},
+                     QStringLiteral("do Contrato: ") + QString::number(IDPrincipal), m_nmCliente, true);
 }
 
 } // namespace cashdesk

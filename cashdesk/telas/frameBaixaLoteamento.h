@@ -1,6 +1,6 @@
 #pragma once
 #include "cashdesk/baixa/BaixaLoteamento.h"
-#include "cashdesk/telas/frameBaixaPAI.h"
+#include "cashdesk/telas/frameBaixaExternaPAI.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace cashdesk {
 
 // The instalments of the land-lot contracts (page 11 of the settlement screen): each overdue one with
 // its fine, interest, IGPM and expenses, which the cashier may remove; settled by the frame's own process.
-class TframeBaixaLoteamento : public TframeBaixaPAI {
+class TframeBaixaLoteamento : public TframeBaixaExternaPAI {
     Q_OBJECT
 public:
     explicit TframeBaixaLoteamento(QWidget *parent = nullptr);

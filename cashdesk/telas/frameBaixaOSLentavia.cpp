@@ -16,50 +16,30 @@
 
 namespace cashdesk {
 
-namespace frameOtica {
-
-QString CpfComMascara(const QString &cpf)
+TframeBaixaOSLentavia::TframeBaixaOSLentavia(QWidget *parent)
+    : TframeBaixaExternaPAI("frameBaixaOSLentavia", QStringLiteral("Parcelas de OS da Lentavia"), parent)
 {
-    const QString c = cpf.trimmed();
-    if (c.size() != 11)
-        return c;
-    return QStringLiteral("%1.%2.%3-%4").arg(c.mid(0, 3), c.mid(3, 3), c.mid(6, 3), c.mid(9, 2));
-}
+    TipoEmNegrito(QStringLiteral("color: black; background: white;"));
 
-} // namespace frameOtica
+    lblCdOS = RotuloDeDados(this, Cabecalho, QStringLiteral("OS:"), "lblCdOS");
+    lblNmCliente = RotuloDeDados(this, Cabecalho, QStringLiteral("Cliente:"), "lblNmCliente");
+    lblDtOS = RotuloDeDados(this, Cabecalho, QStringLiteral("Dt. OS"), "lblDtOS");
 
-TframeBaixaOSLentavia::TframeBaixaOSLentavia(QWidget *parent) : TframeBaixaPAI(parent)
-{
-    setObjectName(QStringLiteral("frameBaixaOSLentavia"));
-    lblTipoDeFatura->setText(QStringLiteral("Parcelas de OS da Lentavia"));
-    QFont f = lblTipoDeFatura->font();
-    f.setBold(true);
-    lblTipoDeFatura->setFont(f);
-    lblTipoDeFatura->setStyleSheet(QStringLiteral("color: black; background: white;"));
-
-    auto *cab = new QFormLayout;
-    lblCdOS = RotuloDeDados(this, cab, QStringLiteral("OS:"), "lblCdOS");
-    lblNmCliente = RotuloDeDados(this, cab, QStringLiteral("Cliente:"), "lblNmCliente");
-    lblDtOS = RotuloDeDados(this, cab, QStringLiteral("Dt. OS"), "lblDtOS");
-    static_cast<QVBoxLayout *>(layout())->insertLayout(1, cab);
-
-    auto *det = new QFormLayout;
     lblFlPessoaFisica = new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes);
     lblFlPessoaFisica->setObjectName(QStringLiteral("lblFlPessoaFisica"));
-    det->addRow(lblFlPessoaFisica);
-    lblNmAgencia = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Agência:"), "lblNmAgencia");
-    lblDtAdesao = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Adesão:"), "lblDtAdesao");
-    lblCdCPF = RotuloDeDados(tbsDetalhes, det, QStringLiteral("CPF:"), "lblCdCPF");
-    lblCdRG = RotuloDeDados(tbsDetalhes, det, QStringLiteral("RG:"), "lblCdRG");
-    lblCdTelefones = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Telefones:"), "lblCdTelefones");
-    lblDtNascimento = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Nascimento:"), "lblDtNascimento");
-    det->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
-    lblEndereco = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Endereço:"), "lblEndereco");
-    lblDsComplemento = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Complemento:"), "lblDsComplemento");
-    lblNmBairro = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Bairro:"), "lblNmBairro");
-    lblNmCidadeReside = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Cidade:"), "lblNmCidadeReside");
-    lblNmEstadoReside = RotuloDeDados(tbsDetalhes, det, QStringLiteral("Estado:"), "lblNmEstadoReside");
-    static_cast<QVBoxLayout *>(tbsDetalhes->layout())->addLayout(det);
+    Detalhes->addRow(lblFlPessoaFisica);
+    lblNmAgencia = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Agência:"), "lblNmAgencia");
+    lblDtAdesao = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Adesão:"), "lblDtAdesao");
+    lblCdCPF = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("CPF:"), "lblCdCPF");
+    lblCdRG = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("RG:"), "lblCdRG");
+    lblCdTelefones = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Telefones:"), "lblCdTelefones");
+    lblDtNascimento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Nascimento:"), "lblDtNascimento");
+    Detalhes->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
+    lblEndereco = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Endereço:"), "lblEndereco");
+    lblDsComplemento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Complemento:"), "lblDsComplemento");
+    lblNmBairro = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Bairro:"), "lblNmBairro");
+    lblNmCidadeReside = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Cidade:"), "lblNmCidadeReside");
+    lblNmEstadoReside = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Estado:"), "lblNmEstadoReside");
 }
 
 void TframeBaixaOSLentavia::LimpaTela()
@@ -71,7 +51,7 @@ void TframeBaixaOSLentavia::LimpaTela()
                       lblDtNascimento})
         l->clear();
     lblFlPessoaFisica->setText(QStringLiteral("Pessoa Física"));
-    TframeBaixaPAI::LimpaTela();
+    TframeBaixaExternaPAI::LimpaTela();
 }
 
 void TframeBaixaOSLentavia::MontaDadosPrincipais(int ID)
@@ -83,7 +63,7 @@ void TframeBaixaOSLentavia::MontaDadosPrincipais(int ID)
     auto campo = [&](const char *n) { return qryPrincipal->fieldByName(QString::fromLatin1(n)).asString().trimmed(); };
     const QDateTime dt = qryPrincipal->fieldByName(QStringLiteral("dtOS")).asDateTime();
     lblDtOS->setText(dt.isValid() ? dt.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    lblCdCPF->setText(frameOtica::CpfComMascara(campo("cdCPF")));
+    lblCdCPF->setText(CpfComMascara(campo("cdCPF")));
     m_cdOS = campo("cdOS");
     lblCdOS->setText(m_cdOS);
     lblNmAgencia->setText(campo("nmAgencia"));
@@ -106,23 +86,12 @@ void TframeBaixaOSLentavia::MontaFaturasAbertas(int ID)
         QSignalBlocker b(lsvFaturasAbertas);
         lsvFaturasAbertas->clear();
         for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
-            auto *item = new QTreeWidgetItem(lsvFaturasAbertas);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-            item->setText(0, qryFaturasAbertas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
-            item->setData(0, Qt::UserRole, qryFaturasAbertas->fieldByName(QStringLiteral("idFatura")).asInteger());
+            QTreeWidgetItem *item = NovaLinhaAberta();
             item->setText(1, TextoMoeda(util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlFatura")))));
             item->setText(2, qryFaturasAbertas->fieldByName(QStringLiteral("dtVencimento")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
         }
     }
-    if (!FormBaixa)
-        return;
-    if (lsvFaturasAbertas->topLevelItemCount() > 0) {
-        FormBaixa->btnBaixar()->setEnabled(true);
-    } else {
-        Local->MSG_OK(QStringLiteral("Não existem Faturas Abertas nesta OS!"));
-        FormBaixa->btnBaixar()->setEnabled(false);
-    }
+    HabilitaBaixa(QStringLiteral("Não existem Faturas Abertas nesta OS!"));
 }
 
 void TframeBaixaOSLentavia::MontaFaturasPagas(int ID)
@@ -134,9 +103,7 @@ void TframeBaixaOSLentavia::MontaFaturasPagas(int ID)
     qryFaturasPagas->open();
     lsvFaturasPagas->clear();
     for (qryFaturasPagas->first(); !qryFaturasPagas->eof(); qryFaturasPagas->next()) {
-        auto *item = new QTreeWidgetItem(lsvFaturasPagas);
-        item->setText(0, qryFaturasPagas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
-        item->setData(0, Qt::UserRole, qryFaturasPagas->fieldByName(QStringLiteral("idFatura")).asInteger());
+        QTreeWidgetItem *item = NovaLinhaPaga();
         item->setText(1, TextoMoeda(util::Dinheiro::deVariant(qryFaturasPagas->value(QStringLiteral("vlFatura")))));
         item->setText(2, qryFaturasPagas->fieldByName(QStringLiteral("dtVencimento")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
         const QDateTime pago = qryFaturasPagas->fieldByName(QStringLiteral("dtPagamento")).asDateTime();
@@ -150,12 +117,7 @@ void TframeBaixaOSLentavia::MontaFaturasPagas(int ID)
 
 void TframeBaixaOSLentavia::ExibeInformacoes(int ID, const QString &Referencia, bool UsouLeitor)
 {
-    PermiteFaturaAnteriorAberta = false;
-    {
-        QSignalBlocker b(pgcFaturas);
-        pgcFaturas->setCurrentWidget(tbsFaturasAbertas);
-    }
-    IDPrincipal = ID;
+    IniciaExibicao(ID);
     MontaDadosPrincipais(ID);
     MontaFaturasAbertas(ID);
     VerificaAcordoOS();
@@ -222,30 +184,15 @@ void TframeBaixaOSLentavia::ProcessoDeBaixaOSLentavia(int QtdSel)
     }
     const QList<FaturaMarcada> parcelas = FaturasMarcadas();
     QList<int> baixadas;
-    try {
-        BaixaParcelasOSLentavia(Local->Sessao(), *this, parcelas, baixadas);
-    } catch (const std::exception &e) {
-        Local->MSG_OK(QString::fromUtf8(e.what()), true);
-        if (!baixadas.isEmpty())
-            MontaFaturasAbertas(IDPrincipal);
-        return;
-    }
-    FormBaixa->LimpaTela();
+    ExecutaBaixa([&] { BaixaParcelasOSLentavia(Local->Sessao(), *this, parcelas, baixadas); }, [&] { return !baixadas.isEmpty(); });
 }
 
 void TframeBaixaOSLentavia::Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,
                                        const QDate &dtVencimento, const QDateTime &DataPgto)
 {
-    DadosDaAutenticacao d;
-    d.idFatura = idFatura;
-    d.campos = {m_cdOS, CampoReferencia(cdReferencia), CampoValor(vlFatura), CampoDataHora(DataPgto)};
-    d.cdReferencia = cdReferencia;
-    d.vlFatura = vlFatura;
-    d.dtVencimento = dtVencimento;
-    d.DataPgto = DataPgto;
-    d.rcContrato = QStringLiteral("da OS: ") + m_cdOS;
-    d.rcNome = lblNmCliente->text().trimmed();
-    AutenticaFrameExterno(this, d);
+    AutenticaParcela(idFatura, vlFatura, cdReferencia, dtVencimento, DataPgto,
+                     {m_cdOS, CampoReferencia(cdReferencia), CampoValor(vlFatura), CampoDataHora(DataPgto)},
+                     QStringLiteral("da OS: ") + m_cdOS, lblNmCliente->text().trimmed());
 }
 
 } // namespace cashdesk

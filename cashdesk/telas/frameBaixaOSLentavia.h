@@ -1,5 +1,5 @@
 #pragma once
-#include "cashdesk/telas/frameBaixaPAI.h"
+#include "cashdesk/telas/frameBaixaExternaPAI.h"
 
 class QLabel;
 
@@ -7,7 +7,7 @@ namespace cashdesk {
 
 // The instalments of the optical shop's service orders (page 8 of the settlement screen), settled in
 // the optical database as the optical-shop user linked to the cashier.
-class TframeBaixaOSLentavia : public TframeBaixaPAI {
+class TframeBaixaOSLentavia : public TframeBaixaExternaPAI {
     Q_OBJECT
 public:
     explicit TframeBaixaOSLentavia(QWidget *parent = nullptr);

@@ -49,21 +49,18 @@ QTreeWidget *listaCad(QWidget *dono, const char *nome, const QStringList &coluna
 
 } // namespace
 
-TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmSimples(parent)
+TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmVendaRecargaPAI(parent)
 {
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmCadRecargas"), QStringLiteral("Recargas de Celulares"), QSize(860, 440));
     SetTag(this, 107050002);
     auto *corpo = new QHBoxLayout;
     auto *venda = new QGroupBox(QStringLiteral("Recarga"), this);
     auto *g = new QGridLayout(venda);
-    const CamposVendaRecarga campos = CamposVendaRecarga::Monta(venda, g);
-    cbbOperadora = campos.cbbOperadora;
-    cbbValor = campos.cbbValor;
+    const CamposVendaRecarga campos = MontaCamposVenda(venda, g);
     rgTipo = campos.rgTipo;
     rbCodigo = campos.rbCodigo;
     rbCPF = campos.rbCPF;
     lblDescricao = campos.lblDescricao;
-    edtNumero = campos.edtNumero;
     cbbEstadoP = Nomeado<QComboBox>(venda, "cbbEstadoP");
     cbbEstadoP->addItem(QStringLiteral("-- ESCOLHA UM ESTADO --"));
     for (const char *uf : {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
@@ -82,10 +79,7 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmSimples(parent)
     auto *logos = new QGroupBox(this);
     auto *lg = new QVBoxLayout(logos);
     auto logo = [&](const char *nome, const QString &texto) {
-        auto *b = BotaoLinkRecarga(logos, nome, texto);
-        lg->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, texto] { ExecutaAcao([this, texto] { lblFiltroClick(texto); }); });
-        return b;
+        return NovoLink(logos, lg, nome, texto, [this, texto] { lblFiltroClick(texto); });
     };
     lblFiltroOI = logo("lblFiltroOI", QStringLiteral("OI"));
     lblFiltroVivo = logo("lblFiltroVivo", QStringLiteral("VIVO"));
@@ -93,31 +87,15 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmSimples(parent)
     lblFiltroClaro = logo("lblFiltroClaro", QStringLiteral("CLARO"));
     corpo->addWidget(logos, 1);
 
-    m_totais = PainelTotaisRecarga::Monta(this, true);
-    lblOI = m_totais.oi;
-    lblTIM = m_totais.tim;
-    lblCLARO = m_totais.claro;
-    lblVIVO = m_totais.vivo;
-    lblOUTROS = m_totais.outros;
-    lblTotal = m_totais.total;
-    corpo->addWidget(m_totais.grupo, 2);
+    corpo->addWidget(PainelDeTotais(true), 2);
     v->addLayout(corpo, 1);
 
-    auto *links = new QHBoxLayout;
-    auto link = [&](const char *nome, const QString &texto, void (TfrmCadRecargas::*f)()) {
-        auto *b = BotaoLinkRecarga(this, nome, texto);
-        connect(b, &QPushButton::clicked, this, [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); });
-        links->addWidget(b);
-        return b;
-    };
-    lblConsultaPendencia = link("lblConsultaPendencia", QStringLiteral("(CTRL 1) Consultas Status "),
-                                &TfrmCadRecargas::lblConsultaPendenciaClick);
-    lblImprimirComprovante = link("lblImprimirComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"),
-                                  &TfrmCadRecargas::lblImprimirComprovanteClick);
-    lblPendente = link("lblPendente", QStringLiteral("(CTRL 3)  Recargas Pendentes"), &TfrmCadRecargas::lblPendenteClick);
-    lblVendas = link("lblVendas", QStringLiteral("(CTRL 4) Vendas no  RV"), &TfrmCadRecargas::lblVendasClick);
-    v->addLayout(links);
-
+    LinhaDeLinks(v, {{&lblConsultaPendencia, "lblConsultaPendencia", QStringLiteral("(CTRL 1) Consultas Status "), [this] { lblConsultaPendenciaClick(); }},
+                     {&lblImprimirComprovante, "lblImprimirComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"),
+                      [this] { lblImprimirComprovanteClick(); }},
+                     {&lblPendente, "lblPendente", QStringLiteral("(CTRL 3)  Recargas Pendentes"), [this] { lblPendenteClick(); }},
+                     {&lblVendas, "lblVendas", QStringLiteral("(CTRL 4) Vendas no  RV"), [this] { lblVendasClick(); }}});
+    EnviaComEnter = [this] { btnRecargaClick(); };
     connect(cbbOperadora, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { cbbOperadoraClick(); }); });
     connect(rbCodigo, &QRadioButton::clicked, this, [this] { rgTipoClick(); });
     connect(rbCPF, &QRadioButton::clicked, this, [this] { rgTipoClick(); });
@@ -135,79 +113,33 @@ void TfrmCadRecargas::FormShow()
     TfrmSimples::FormShow();
     if (m_fechando)
         return;
-    auto fecha = [this] {
-        m_fechando = true;
-        Fecha(mrCancel);
-    };
-    const bool bloqueado = Local->Negacoes.contains(QStringLiteral("109000001"))
-                           && !HorarioPermitido(Local->Sessao().DataServidor());
-    if (bloqueado)
-        Local->MSG_OK(QStringLiteral("Horário bloqueado para a operação"), true);
-    try {
-        const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
-        if (cr.nmLojaRV.isEmpty()) {
-            Local->MSG_OK(AvisoSemLojaRV());
-            fecha();
-            return;
-        }
-        if (Local->idFilialUsuario <= 0) {
-            Local->MSG_OK(AvisoSemUnidade());
-            fecha();
-            return;
-        }
-        LojaR = cr.nmLojaRV;
-        LoginR = cr.nmLoginRV;
-        SenhaR = cr.cdSenhaRV;
-        urlR = formpost::UrlSistema();
-        m_operadoras = Operadoras();
-        std::stable_sort(m_operadoras.begin(), m_operadoras.end(), [](const Operadora &a, const Operadora &b) {
-            if (a.flPIN != b.flPIN)
-                return !a.flPIN;
-            if (a.flTV != b.flTV)
-                return !a.flTV;
-            return a.nmOperadora < b.nmOperadora;
-        });
-        cbbOperadora->clear();
-        for (const Operadora &o : m_operadoras)
-            cbbOperadora->addItem(o.nmOperadora, o.idOperadora);
-        cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
-        cbbOperadoraClick();
-        ConsultaValoresLancadosUsuario();
-        vlMinimo = ValorMinimo();
-    } catch (const std::exception &e) {
-        Local->MSG_OK(QString::fromUtf8(e.what()), true);
-        fecha();
-        return;
-    }
-    if (bloqueado) {
-        fecha();
-        return;
-    }
-    cbbOperadora->setFocus();
-}
-
-void TfrmCadRecargas::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(mrCancel);
-        return;
-    }
-    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && edtNumero->hasFocus()) {
-        Key = 0;
-        ExecutaAcao([this] { btnRecargaClick(); });
-        return;
-    }
-    if (!(Shift & Qt::ControlModifier))
-        return;
-    switch (Key) {
-    case Qt::Key_1: Key = 0; ExecutaAcao([this] { lblConsultaPendenciaClick(); }); break;
-    case Qt::Key_2: Key = 0; ExecutaAcao([this] { lblImprimirComprovanteClick(); }); break;
-    case Qt::Key_3: Key = 0; ExecutaAcao([this] { lblPendenteClick(); }); break;
-    case Qt::Key_4: Key = 0; ExecutaAcao([this] { lblVendasClick(); }); break;
-    default: break;
-    }
+    const bool bloqueado = HorarioBloqueado();
+    PreparaAoMostrar(
+        [&] {
+            const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
+            if (FechaSemLojaOuUnidade(cr.nmLojaRV))
+                return;
+            LojaR = cr.nmLojaRV;
+            LoginR = cr.nmLoginRV;
+            SenhaR = cr.cdSenhaRV;
+            urlR = formpost::UrlSistema();
+            m_operadoras = Operadoras();
+            std::stable_sort(m_operadoras.begin(), m_operadoras.end(), [](const Operadora &a, const Operadora &b) {
+                if (a.flPIN != b.flPIN)
+                    return !a.flPIN;
+                if (a.flTV != b.flTV)
+                    return !a.flTV;
+                return a.nmOperadora < b.nmOperadora;
+            });
+            cbbOperadora->clear();
+            for (const Operadora &o : m_operadoras)
+                cbbOperadora->addItem(o.nmOperadora, o.idOperadora);
+            cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
+            cbbOperadoraClick();
+            ConsultaValoresLancadosUsuario();
+            vlMinimo = ValorMinimo();
+        },
+        bloqueado);
 }
 
 const Operadora *TfrmCadRecargas::operadora() const
@@ -399,24 +331,12 @@ void TfrmCadRecargas::lblImprimirComprovanteClick()
 
 void TfrmCadRecargas::lblPendenteClick()
 {
-    auto *dlg = new TfrmRecargasPendentes(this);
-    dlg->nmLoja = LojaR;
-    dlg->nmLogim = LoginR;
-    dlg->cdSenha = SenhaR;
-    dlg->URL = urlR;
-    ExibeModal(dlg);
-    delete dlg;
+    AbreDialogo<TfrmRecargasPendentes>([this](auto *dlg) { DaAcesso(dlg); });
 }
 
 void TfrmCadRecargas::lblVendasClick()
 {
-    auto *dlg = new TfrmrecargaRV(this);
-    dlg->nmLoja = LojaR;
-    dlg->nmLogim = LoginR;
-    dlg->cdSenha = SenhaR;
-    dlg->URL = urlR;
-    ExibeModal(dlg);
-    delete dlg;
+    AbreDialogo<TfrmrecargaRV>([this](auto *dlg) { DaAcesso(dlg); });
 }
 
 QV_REGISTRA_TELA(TfrmCadRecargas);

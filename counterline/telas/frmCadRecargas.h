@@ -2,9 +2,8 @@
 // "Recargas de Celulares": the counter window that sells a phone, PIN or TV top-up over the provider's
 // form-post service, with the attendant's open totals, the status check, the receipt and the two lists of
 // the day (pending purchases and the provider's sales).
-#include "core/frmSimples.h"
 #include "counterline/recargas/RecargasFormulario.h"
-#include "counterline/telas/PecasRecarga.h"
+#include "counterline/telas/frmVendaRecargaPAI.h"
 
 #include <memory>
 
@@ -16,22 +15,18 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 
-class TfrmCadRecargas : public TfrmSimples {
+class TfrmCadRecargas : public TfrmVendaRecargaPAI {
     Q_OBJECT
 public:
     explicit TfrmCadRecargas(QWidget *parent = nullptr);
     ~TfrmCadRecargas() override;
 
     QString LojaR, LoginR, SenhaR, urlR, VersaoR = QStringLiteral("3.96");
-    util::Dinheiro vlMinimo, TotRecarga;
 
-    QComboBox *cbbOperadora, *cbbValor, *cbbEstadoP;
+    QComboBox *cbbEstadoP;
     QLabel *lblDescricao;
-    QLineEdit *edtNumero;
     QGroupBox *rgTipo;
     QRadioButton *rbCodigo, *rbCPF;
-    QPushButton *btnRecarga;
-    QLabel *lblOI, *lblTIM, *lblCLARO, *lblVIVO, *lblOUTROS, *lblTotal;
     QPushButton *lblConsultaPendencia, *lblImprimirComprovante, *lblPendente, *lblVendas;
     QPushButton *lblFiltroOI, *lblFiltroVivo, *lblFiltroTim, *lblFiltroClaro;
 
@@ -49,16 +44,22 @@ public:
 
 protected:
     void FormShow() override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 
 private:
     void montaValores();
     formpost::Credenciais credenciais() const;
     const recargas::Operadora *operadora() const;
     QList<recargas::Operadora> m_operadoras;
-    recargas::PainelTotaisRecarga m_totais;
     QList<recargas::Produto> m_produtos;
-    bool m_fechando = false;
+    // The store's access given to a list dialog.
+    template <class TDialogo>
+    void DaAcesso(TDialogo *dlg) const
+    {
+        dlg->nmLoja = LojaR;
+        dlg->nmLogim = LoginR;
+        dlg->cdSenha = SenhaR;
+        dlg->URL = urlR;
+    }
 };
 
 // The list dialogs: the fields the window copies in before showing them.

@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-TfrmCadRecargasRvHub::TfrmCadRecargasRvHub(QWidget *parent) : TfrmSimples(parent)
+TfrmCadRecargasRvHub::TfrmCadRecargasRvHub(QWidget *parent) : TfrmVendaRecargaPAI(parent)
 {
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmCadRecargasRvHub"), QStringLiteral("Recargas"), QSize(720, 440));
     SetTag(this, 114000035);
@@ -65,14 +65,11 @@ TfrmCadRecargasRvHub::TfrmCadRecargasRvHub(QWidget *parent) : TfrmSimples(parent
     auto *corpo = new QHBoxLayout;
     auto *venda = new QGroupBox(QStringLiteral("Recarga"), this);
     auto *g = new QGridLayout(venda);
-    const CamposVendaRecarga campos = CamposVendaRecarga::Monta(venda, g);
-    cbbOperadora = campos.cbbOperadora;
-    cbbValor = campos.cbbValor;
+    const CamposVendaRecarga campos = MontaCamposVenda(venda, g);
     rgTipo = campos.rgTipo;
     rbCodigo = campos.rbCodigo;
     rbCPF = campos.rbCPF;
     lblDescricao = campos.lblDescricao;
-    edtNumero = campos.edtNumero;
     g->addWidget(lblDescricao, 3, 0);
     g->addWidget(edtNumero, 3, 1);
     lblCpfSorteio = Nomeado<QLabel>(venda, "lblCpfSorteio", QStringLiteral("CPF"));
@@ -85,29 +82,15 @@ TfrmCadRecargasRvHub::TfrmCadRecargasRvHub(QWidget *parent) : TfrmSimples(parent
     g->setRowStretch(6, 1);
     corpo->addWidget(venda, 3);
 
-    m_totais = PainelTotaisRecarga::Monta(this, true);
-    static_cast<QGridLayout *>(m_totais.grupo->layout())->setRowStretch(7, 1);
-    lblOI = m_totais.oi;
-    lblTIM = m_totais.tim;
-    lblCLARO = m_totais.claro;
-    lblVIVO = m_totais.vivo;
-    lblOUTROS = m_totais.outros;
-    lblTotal = m_totais.total;
-    corpo->addWidget(m_totais.grupo, 2);
+    QGroupBox *totais = PainelDeTotais(true);
+    static_cast<QGridLayout *>(totais->layout())->setRowStretch(7, 1);
+    corpo->addWidget(totais, 2);
     v->addLayout(corpo, 1);
 
-    auto *links = new QHBoxLayout;
-    auto link = [&](const char *nome, const QString &texto, void (TfrmCadRecargasRvHub::*f)()) {
-        auto *b = BotaoLinkRecarga(this, nome, texto);
-        connect(b, &QPushButton::clicked, this, [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); });
-        links->addWidget(b);
-        return b;
-    };
-    lnkStatus = link("lnkStatus", QStringLiteral("(CTRL 1) Consultas Status "), &TfrmCadRecargasRvHub::AbreStatus);
-    lnkComprovante = link("lnkComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"), &TfrmCadRecargasRvHub::AbreComprovante);
-    lnkPendentes = link("lnkPendentes", QStringLiteral("(CTRL 3)  Recargas Pendentes"), &TfrmCadRecargasRvHub::AbrePendentes);
-    lnkVendas = link("lnkVendas", QStringLiteral("(CTRL 4) Vendas no  RV"), &TfrmCadRecargasRvHub::AbreVendas);
-    v->addLayout(links);
+    LinhaDeLinks(v, {{&lnkStatus, "lnkStatus", QStringLiteral("(CTRL 1) Consultas Status "), [this] { AbreStatus(); }},
+                     {&lnkComprovante, "lnkComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"), [this] { AbreComprovante(); }},
+                     {&lnkPendentes, "lnkPendentes", QStringLiteral("(CTRL 3)  Recargas Pendentes"), [this] { AbrePendentes(); }},
+                     {&lnkVendas, "lnkVendas", QStringLiteral("(CTRL 4) Vendas no  RV"), [this] { AbreVendas(); }}});
 
     connect(cbbOperadora, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { cbbOperadoraClick(); }); });
     connect(rbCodigo, &QRadioButton::clicked, this, [this] { rgTipoClick(); });
@@ -129,28 +112,15 @@ void TfrmCadRecargasRvHub::FormShow()
     if (property("flTelaDeBaixa").toBool())
         flTelaDeBaixa = true;
     // The preparation runs to its end; the window then closes at once.
-    auto fecha = [this] {
-        m_fechando = true;
-        Fecha(mrCancel);
-    };
     try {
-        if (Local->Negacoes.contains(QStringLiteral("109000001")) && !HorarioPermitido(Local->Sessao().DataServidor())) {
-            Local->MSG_OK(QStringLiteral("Horário bloqueado para a operação"), true);
-            fecha();
+        if (HorarioBloqueado()) {
+            FechaAoMostrar();
             return;
         }
         const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
         LojaR = cr.clientId;
-        if (LojaR.isEmpty()) {
-            Local->MSG_OK(AvisoSemLojaRV());
-            fecha();
+        if (FechaSemLojaOuUnidade(LojaR))
             return;
-        }
-        if (Local->idFilialUsuario <= 0) {
-            Local->MSG_OK(AvisoSemUnidade());
-            fecha();
-            return;
-        }
         LoginR = LojaR;
         SenhaR = cr.clientSecret;
         m_cfg = ConfigRecargasDoPrograma();
@@ -161,31 +131,12 @@ void TfrmCadRecargasRvHub::FormShow()
         ChaveFiliacao = ChaveFiliacao.isEmpty() ? recargas::ChaveFiliacao() : ChaveFiliacao;
     } catch (const std::exception &e) {
         Local->MSG_OK(QString::fromUtf8(e.what()), true);
-        fecha();
+        FechaAoMostrar();
         return;
     }
     if (flTelaDeBaixa && !isVisible())
         show();
     cbbOperadora->setFocus();
-}
-
-void TfrmCadRecargasRvHub::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(mrCancel);
-        return;
-    }
-    if (!(Shift & Qt::ControlModifier))
-        return;
-    switch (Key) {
-    case Qt::Key_1: Key = 0; ExecutaAcao([this] { AbreStatus(); }); break;
-    case Qt::Key_2: Key = 0; ExecutaAcao([this] { AbreComprovante(); }); break;
-    case Qt::Key_3: Key = 0; ExecutaAcao([this] { AbrePendentes(); }); break;
-    case Qt::Key_4: Key = 0; ExecutaAcao([this] { AbreVendas(); }); break;
-    default: break;
-    }
 }
 
 void TfrmCadRecargasRvHub::MontaOperadoras()
@@ -409,20 +360,18 @@ void TfrmCadRecargasRvHub::AbreComprovante()
 
 void TfrmCadRecargasRvHub::AbrePendentes()
 {
-    auto *dlg = new TfrmStatusRecargaPendentesRvHub(this);
-    dlg->LoginR = LoginR;
-    dlg->SenhaR = SenhaR;
-    ExibeModal(dlg);
-    delete dlg;
+    AbreDialogo<TfrmStatusRecargaPendentesRvHub>([this](auto *dlg) {
+        dlg->LoginR = LoginR;
+        dlg->SenhaR = SenhaR;
+    });
 }
 
 void TfrmCadRecargasRvHub::AbreVendas()
 {
-    auto *dlg = new TfrmRecargasVendasRVHub(this);
-    dlg->LoginR = LoginR;
-    dlg->SenhaR = SenhaR;
-    ExibeModal(dlg);
-    delete dlg;
+    AbreDialogo<TfrmRecargasVendasRVHub>([this](auto *dlg) {
+        dlg->LoginR = LoginR;
+        dlg->SenhaR = SenhaR;
+    });
 }
 
 QV_REGISTRA_TELA(TfrmCadRecargasRvHub);

@@ -2,9 +2,8 @@
 // "Recargas": the counter window that sells a cellphone top-up, a PIN, TV credit or a raffle ticket over
 // the provider's REST interface, with the attendant's open totals and the links to the status check,
 // the receipt, the pending transactions and the provider's sales of the day.
-#include "core/frmSimples.h"
 #include "counterline/recargas/VendaRV.h"
-#include "counterline/telas/PecasRecarga.h"
+#include "counterline/telas/frmVendaRecargaPAI.h"
 
 class QComboBox;
 class QLabel;
@@ -13,23 +12,19 @@ class QPushButton;
 class QRadioButton;
 class QGroupBox;
 
-class TfrmCadRecargasRvHub : public TfrmSimples {
+class TfrmCadRecargasRvHub : public TfrmVendaRecargaPAI {
     Q_OBJECT
 public:
     explicit TfrmCadRecargasRvHub(QWidget *parent = nullptr);
     ~TfrmCadRecargasRvHub() override;
 
     QString LojaR, LoginR, SenhaR, ChaveFiliacao;
-    util::Dinheiro vlMinimo, TotRecarga;
     bool flTelaDeBaixa = false;
 
-    QComboBox *cbbOperadora, *cbbValor;
     QLabel *lblDescricao, *lblCpfSorteio;
-    QLineEdit *edtNumero, *edtCpfSorteio;
+    QLineEdit *edtCpfSorteio;
     QGroupBox *rgTipo;
     QRadioButton *rbCodigo, *rbCPF;
-    QPushButton *btnRecarga;
-    QLabel *lblOI, *lblTIM, *lblCLARO, *lblVIVO, *lblOUTROS, *lblTotal;
     QPushButton *lnkStatus, *lnkComprovante, *lnkPendentes, *lnkVendas;
 
     void MontaOperadoras();
@@ -47,7 +42,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 
 private:
     void RealizaRecarga(const recargas::PedidoVenda &p);
@@ -56,7 +50,5 @@ private:
     const recargas::Operadora *OperadoraAtual() const;
     QList<recargas::Operadora> m_operadoras;
     QList<recargas::Produto> m_produtos;
-    recargas::PainelTotaisRecarga m_totais;
     recargas::ConfigRV m_cfg;
-    bool m_fechando = false;
 };

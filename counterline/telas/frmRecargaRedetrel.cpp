@@ -205,7 +205,7 @@ QV_REGISTRA_TELA(TfrmConsultaRecargasRT);
 
 // ---------------------------------------------------------------- the sale window
 
-TfrmRecargaRedetrel::TfrmRecargaRedetrel(QWidget *parent) : TfrmSimples(parent)
+TfrmRecargaRedetrel::TfrmRecargaRedetrel(QWidget *parent) : TfrmVendaRecargaPAI(parent)
 {
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmRecargaRedetrel"), QStringLiteral("Recarga Rede Trel"), QSize(860, 420));
     SetTag(this, 107051016);
@@ -232,10 +232,8 @@ TfrmRecargaRedetrel::TfrmRecargaRedetrel(QWidget *parent) : TfrmSimples(parent)
     auto *logos = new QGroupBox(this);
     auto *lg = new QHBoxLayout(logos);
     auto logo = [&](const char *nome, const QString &texto) {
-        auto *b = recargas::BotaoLinkRecarga(logos, nome, texto);
+        auto *b = NovoLink(logos, lg, nome, texto, [this, texto] { filtro(texto); });
         b->setMinimumHeight(60);
-        lg->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, texto] { ExecutaAcao([this, texto] { filtro(texto); }); });
         return b;
     };
     lblFiltroOI = logo("lblFiltroOI", QStringLiteral("OI"));
@@ -243,29 +241,14 @@ TfrmRecargaRedetrel::TfrmRecargaRedetrel(QWidget *parent) : TfrmSimples(parent)
     lblFiltroVivo = logo("lblFiltroVivo", QStringLiteral("VIVO"));
     lblFiltroClaro = logo("lblFiltroClaro", QStringLiteral("CLARO"));
     corpo->addWidget(logos, 3);
-    m_totais = recargas::PainelTotaisRecarga::Monta(this, false);
-    lblOI = m_totais.oi;
-    lblTIM = m_totais.tim;
-    lblCLARO = m_totais.claro;
-    lblVIVO = m_totais.vivo;
-    lblTotal = m_totais.total;
-    corpo->addWidget(m_totais.grupo, 2);
+    corpo->addWidget(PainelDeTotais(false), 2);
     v->addLayout(corpo, 1);
 
-    auto *links = new QHBoxLayout;
-    auto link = [&](const char *nome, const QString &texto, void (TfrmRecargaRedetrel::*f)()) {
-        auto *b = recargas::BotaoLinkRecarga(this, nome, texto);
-        connect(b, &QPushButton::clicked, this, [this, f] { ExecutaAcao([this, f] { (this->*f)(); }); });
-        links->addWidget(b);
-        return b;
-    };
-    lblConsultaPendencia = link("lblConsultaPendencia", QStringLiteral("(CTRL 1) Consultas Status Por Número "),
-                                &TfrmRecargaRedetrel::lblConsultaPendenciaClick);
-    lblImprimirComprovante = link("lblImprimirComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"),
-                                  &TfrmRecargaRedetrel::lblImprimirComprovanteClick);
-    lblPendente = link("lblPendente", QStringLiteral("(CTRL 3) Consultas Recargas  Por Status"),
-                       &TfrmRecargaRedetrel::lblPendenteClick);
-    v->addLayout(links);
+    LinhaDeLinks(v, {{&lblConsultaPendencia, "lblConsultaPendencia", QStringLiteral("(CTRL 1) Consultas Status Por Número "),
+                      [this] { lblConsultaPendenciaClick(); }},
+                     {&lblImprimirComprovante, "lblImprimirComprovante", QStringLiteral("(CTRL 2)  Imprimir Comprovante"),
+                      [this] { lblImprimirComprovanteClick(); }},
+                     {&lblPendente, "lblPendente", QStringLiteral("(CTRL 3) Consultas Recargas  Por Status"), [this] { lblPendenteClick(); }}});
 
     connect(cbbOperadora, qOverload<int>(&QComboBox::activated), this, [this] {
         ExecutaAcao([this] {
@@ -284,89 +267,55 @@ void TfrmRecargaRedetrel::FormShow()
     TfrmSimples::FormShow();
     if (m_fechando)
         return;
-    auto fecha = [this] {
-        m_fechando = true;
-        Fecha(mrCancel);
-    };
-    bool bloqueado = false;
-    if (Local->Negacoes.contains(QStringLiteral("109000001"))
-        && !recargas::HorarioPermitido(Local->Sessao().DataServidor())) {
-        Local->MSG_OK(QStringLiteral("Horário bloqueado para a operação"), true);
-        bloqueado = true;
-    }
-    try {
-        // The branch's access to the network is checked first; a login without a branch has no branch row.
-        const recargas::CredencialRV cr =
-            Local->idFilialUsuario > 0 ? recargas::LeCredencial(Local->idFilialUsuario) : recargas::CredencialRV();
-        if (cr.cdEstabelecimentoRT.isEmpty()) {
-            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
-                                         "A Filial Vinculado ao seu Login Não possui Acesso ao Sistema da REDETREL!\n"
-                                         "Entre em Contato com a Tavoro Negócio e Informe a Mensagem Acima"));
-            fecha();
-            return;
-        }
-        if (Local->idFilialUsuario <= 0) {
-            Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
-                                         "O Seu Login NÃO possui Filial Vinculada!\n"
-                                         "Entre em Contato com a Qor e Informe a Mensagem Acima"));
-            fecha();
-            return;
-        }
-        m_cliente = std::make_unique<TClienteScore>(ConfigRedeTrel());
-        m_sessao = std::make_unique<TSessaoRT>(*m_cliente, TAvisos::Programa());
-        m_sessao->codigoOrigem = cr.cdOrigemRT;
-        m_sessao->senha = cr.cdSenhaRT;
-        m_sessao->codigoEstabelecimento = cr.cdEstabelecimentoRT;
-        m_sessao->idUsuario = Local->idUsuario;
-        m_sessao->idFilial = Local->idFilialUsuario;
-        if (!m_sessao->BuscaToken(Local->Sessao().DataServidor().date())) {
-            Local->MSG_OK(QStringLiteral("Chave de Acesso Diário Não Pode Ser Encontrado!\nERRO : ") + m_sessao->erroLogon
-                          + QStringLiteral("\nTela Será Fechada!"));
-            fecha();
-            return;
-        }
-        ConsultaValoresLancadosUsuario();
-        cbbOperadora->clear();
-        for (const auto &o : OperadorasOnline())
-            cbbOperadora->addItem(o.second, o.first);
-        cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
-        FiltroOperadora = cbbOperadora->currentData().toInt();
-        m_valores = Valores();
-        cbbValor->clear();
-        cbbValor->addItem(QStringLiteral("-- ESCOLHA UM VALOR --"), 0);
-        cbbArea->clear();
-        cbbArea->addItem(QStringLiteral("--DDD--"), 0);
-        for (const QString &a : Areas())
-            cbbArea->addItem(a, a.toInt());
-        vlMinimo = recargas::ValorMinimo();
-    } catch (const std::exception &e) {
-        Local->MSG_OK(QString::fromUtf8(e.what()), true);
-        fecha();
-        return;
-    }
-    if (bloqueado) {
-        fecha();
-        return;
-    }
-    cbbOperadora->setFocus();
-}
-
-void TfrmRecargaRedetrel::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
-{
-    TfrmSimples::FormKeyDown(Key, Shift);
-    if (Key == Qt::Key_Escape) {
-        Key = 0;
-        Fecha(mrCancel);
-        return;
-    }
-    if (!(Shift & Qt::ControlModifier))
-        return;
-    switch (Key) {
-    case Qt::Key_1: Key = 0; ExecutaAcao([this] { lblConsultaPendenciaClick(); }); break;
-    case Qt::Key_2: Key = 0; ExecutaAcao([this] { lblImprimirComprovanteClick(); }); break;
-    case Qt::Key_3: Key = 0; ExecutaAcao([this] { lblPendenteClick(); }); break;
-    default: break;
-    }
+    const bool bloqueado = HorarioBloqueado();
+    PreparaAoMostrar(
+        [&] {
+            // The branch's access to the network is checked first; a login without a branch has no branch row.
+            const recargas::CredencialRV cr =
+                Local->idFilialUsuario > 0 ? recargas::LeCredencial(Local->idFilialUsuario) : recargas::CredencialRV();
+            if (cr.cdEstabelecimentoRT.isEmpty()) {
+                Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
+                                             "A Filial Vinculado ao seu Login Não possui Acesso ao Sistema da REDETREL!\n"
+                                             "Entre em Contato com a Tavoro Negócio e Informe a Mensagem Acima"));
+                FechaAoMostrar();
+                return;
+            }
+            if (Local->idFilialUsuario <= 0) {
+                Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
+                                             "O Seu Login NÃO possui Filial Vinculada!\n"
+                                             "Entre em Contato com a Qor e Informe a Mensagem Acima"));
+                FechaAoMostrar();
+                return;
+            }
+            m_cliente = std::make_unique<TClienteScore>(ConfigRedeTrel());
+            m_sessao = std::make_unique<TSessaoRT>(*m_cliente, TAvisos::Programa());
+            m_sessao->codigoOrigem = cr.cdOrigemRT;
+            m_sessao->senha = cr.cdSenhaRT;
+            m_sessao->codigoEstabelecimento = cr.cdEstabelecimentoRT;
+            m_sessao->idUsuario = Local->idUsuario;
+            m_sessao->idFilial = Local->idFilialUsuario;
+            if (!m_sessao->BuscaToken(Local->Sessao().DataServidor().date())) {
+                Local->MSG_OK(QStringLiteral("Chave de Acesso Diário Não Pode Ser Encontrado!\nERRO : ") + m_sessao->erroLogon
+                              + QStringLiteral("\nTela Será Fechada!"));
+                FechaAoMostrar();
+                return;
+            }
+            ConsultaValoresLancadosUsuario();
+            cbbOperadora->clear();
+            for (const auto &o : OperadorasOnline())
+                cbbOperadora->addItem(o.second, o.first);
+            cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
+            FiltroOperadora = cbbOperadora->currentData().toInt();
+            m_valores = Valores();
+            cbbValor->clear();
+            cbbValor->addItem(QStringLiteral("-- ESCOLHA UM VALOR --"), 0);
+            cbbArea->clear();
+            cbbArea->addItem(QStringLiteral("--DDD--"), 0);
+            for (const QString &a : Areas())
+                cbbArea->addItem(a, a.toInt());
+            vlMinimo = recargas::ValorMinimo();
+        },
+        bloqueado);
 }
 
 void TfrmRecargaRedetrel::ConsultaValoresLancadosUsuario()
@@ -488,12 +437,11 @@ void TfrmRecargaRedetrel::lblPendenteClick()
 {
     if (!m_sessao)
         return;
-    auto *dlg = new TfrmConsultaRecargasRT(this);
-    dlg->CodOriRT = m_sessao->codigoOrigem;
-    dlg->SenhaRT = m_sessao->senha;
-    dlg->Tok = m_sessao->token;
-    ExibeModal(dlg);
-    delete dlg;
+    AbreDialogo<TfrmConsultaRecargasRT>([this](auto *dlg) {
+        dlg->CodOriRT = m_sessao->codigoOrigem;
+        dlg->SenhaRT = m_sessao->senha;
+        dlg->Tok = m_sessao->token;
+    });
 }
 
 QV_REGISTRA_TELA(TfrmRecargaRedetrel);

@@ -5,6 +5,7 @@
 #include "counterline/recargas/LancamentoManual.h"
 #include "counterline/recargas/RedeTrel.h"
 #include "counterline/telas/PecasRecarga.h"
+#include "counterline/telas/frmVendaRecargaPAI.h"
 
 #include <memory>
 
@@ -53,18 +54,14 @@ private:
     QList<redetrel::LinhaRT> m_linhas;
 };
 
-class TfrmRecargaRedetrel : public TfrmSimples {
+class TfrmRecargaRedetrel : public TfrmVendaRecargaPAI {
     Q_OBJECT
 public:
     explicit TfrmRecargaRedetrel(QWidget *parent = nullptr);
     ~TfrmRecargaRedetrel() override;
 
-    util::Dinheiro vlMinimo, TotRecarga;
     int FiltroOperadora = 0;
-    QComboBox *cbbOperadora, *cbbArea, *cbbValor;
-    QLineEdit *edtNumero;
-    QPushButton *btnRecarga;
-    QLabel *lblOI, *lblTIM, *lblCLARO, *lblVIVO, *lblTotal;
+    QComboBox *cbbArea;
     QPushButton *lblConsultaPendencia, *lblImprimirComprovante, *lblPendente;
     QPushButton *lblFiltroOI, *lblFiltroTim, *lblFiltroVivo, *lblFiltroClaro;
 
@@ -79,7 +76,6 @@ public:
 
 protected:
     void FormShow() override;
-    void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
 
 private:
     void filtro(const QString &nome);
@@ -87,8 +83,6 @@ private:
     QList<redetrel::ValorRT> m_valores, m_filtrados;
     std::unique_ptr<redetrel::TClienteScore> m_cliente;
     std::unique_ptr<redetrel::TSessaoRT> m_sessao;
-    recargas::PainelTotaisRecarga m_totais;
-    bool m_fechando = false;
 };
 
 class TfrmRecargaLancamento : public TfrmSimples {

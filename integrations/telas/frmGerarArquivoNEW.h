@@ -1,31 +1,19 @@
 #pragma once
 // "Gerar Arquivo NEW": records a request for capitalization titles and writes its NEW file.
-#include "core/frmSimples.h"
+#include "integrations/telas/frmGerarArquivoMAPFRE.h"
 
-#include <functional>
-
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 class TIntegerEdt;
 
-class TfrmGerarArquivoNEW : public TfrmSimples {
+class TfrmGerarArquivoNEW : public TfrmGerarArquivoMAPFRE {
     Q_OBJECT
 public:
     explicit TfrmGerarArquivoNEW(QWidget *parent = nullptr);
 
-    QLineEdit *edtCompetencia, *edtCliente, *edtPlano;
     TIntegerEdt *edtQtdTitulos;
-    QPushButton *btnGerarArquivo, *btnSalvar, *btnExcluirArquivo;
-    QTreeWidget *lsvArquivos;
-    // The folder the file goes to; false when the user gives up. Tests put their own here.
-    std::function<bool(QString &)> PedePasta;
 
-    void btnGerarArquivoClick();
-    void btnSalvarClick();
-    void btnExcluirArquivoClick();
-    void MontaLista();
+    void btnGerarArquivoClick() override;
 
 protected:
-    void FormShow() override;
+    void Salva(int id, const QString &pasta) override;
+    void Exclui(int id) override;
 };

@@ -1,33 +1,23 @@
 #pragma once
 // "Gerar Arquivo PAG": records a payment file with the competence's titles that no PAG file holds yet and
 // writes it.
-#include "core/frmSimples.h"
-
-#include <functional>
+#include "integrations/telas/frmGerarArquivoMAPFRE.h"
 
 class QLabel;
-class QLineEdit;
 class QProgressBar;
-class QPushButton;
-class QTreeWidget;
 
-class TfrmGerarArquivoPAG : public TfrmSimples {
+class TfrmGerarArquivoPAG : public TfrmGerarArquivoMAPFRE {
     Q_OBJECT
 public:
     explicit TfrmGerarArquivoPAG(QWidget *parent = nullptr);
 
-    QLineEdit *edtCompetencia, *edtSorteio, *edtValorTitulo, *edtCliente, *edtPlano;
-    QPushButton *btnGerarArquivo, *btnSalvar, *btnExcluirArquivo;
+    QLineEdit *edtSorteio, *edtValorTitulo;
     QProgressBar *pbProgresso;
     QLabel *lblStatus;
-    QTreeWidget *lsvArquivos;
-    std::function<bool(QString &)> PedePasta;
 
-    void btnGerarArquivoClick();
-    void btnSalvarClick();
-    void btnExcluirArquivoClick();
-    void MontaLista();
+    void btnGerarArquivoClick() override;
 
 protected:
-    void FormShow() override;
+    void Salva(int id, const QString &pasta) override;
+    void Exclui(int id) override;
 };

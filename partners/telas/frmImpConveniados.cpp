@@ -42,9 +42,29 @@ QList<int> marcados(const QListWidget *clb)
 
 } // namespace
 
+void TfrmImpConveniadosPai::Visualiza(const QString &modelo, const QString &dataset, const QString &aguarde, const Abertura &abre,
+                                      bool comResumo, const std::function<void(report::Report &)> &variaveis)
+{
+    db::Query principal, resumo;
+    if (aguarde.isEmpty()) {
+        abre(principal, resumo);
+    } else {
+        Carregando c(aguarde);
+        abre(principal, resumo);
+    }
+    report::Report r;
+    if (!CarregaModelo(r, modelo, dataset, principal))
+        return;
+    if (comResumo)
+        r.setDataset(QStringLiteral("Resumo"), &resumo);
+    if (variaveis)
+        variaveis(r);
+    Mostra(r);
+}
+
 // ---------------------------------------------------------------- services offered
 
-TfrmImpListaServicos::TfrmImpListaServicos(QWidget *parent) : TfrmImpContratoPai(QStringLiteral("Imprimir Lista de Serviços"), parent)
+TfrmImpListaServicos::TfrmImpListaServicos(QWidget *parent) : TfrmImpConveniadosPai(QStringLiteral("Imprimir Lista de Serviços"), parent)
 {
     setObjectName(QStringLiteral("frmImpListaServicos"));
     cbbCidade = NovaLista("cbbCidade", QStringLiteral("Cidade:"));
@@ -68,7 +88,7 @@ TfrmImpListaServicos::TfrmImpListaServicos(QWidget *parent) : TfrmImpContratoPai
 
 void TfrmImpListaServicos::FormShow()
 {
-    TfrmImpContratoPai::FormShow();
+    TfrmImpConveniadosPai::FormShow();
     Preenche(cbbCidade, kCidades, QStringLiteral("idCidade"), QStringLiteral("nmCidade"), QStringLiteral("-- TODAS AS CIDADES --"));
     Preenche(cbbBairro, QStringLiteral("select idBairro, nmBairro from tbgBairro where false"), QStringLiteral("idBairro"),
              QStringLiteral("nmBairro"), QStringLiteral("-- TODOS OS BAIRROS--"));
@@ -87,23 +107,18 @@ void TfrmImpListaServicos::btnVisualizarClick()
     f.idFilial = ui::CbbChaveEscolhida(cbbFilial);
     f.servicos = marcados(clbServicos);
     f.idUsuarioLogado = Local->idUsuario;
-    db::Query lista, resumo;
-    {
-        Carregando c(QStringLiteral("Gerando visualização...\nAguarde..."));
-        AbreListaServicos(lista, f);
-        AbreResumoServicos(resumo, f);
-    }
-    report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("ListaServicosConvenio"), QStringLiteral("frxDBDataset1"), lista))
-        return;
-    r.setDataset(QStringLiteral("Resumo"), &resumo);
-    Mostra(r);
+    Visualiza(QStringLiteral("ListaServicosConvenio"), QStringLiteral("frxDBDataset1"), QStringLiteral("Gerando visualização...\nAguarde..."),
+              [&f](db::Query &lista, db::Query &resumo) {
+                  AbreListaServicos(lista, f);
+                  AbreResumoServicos(resumo, f);
+              },
+              true);
 }
 
 // ---------------------------------------------------------------- classification
 
 TfrmRelConveniadosClassificacao::TfrmRelConveniadosClassificacao(QWidget *parent)
-    : TfrmImpContratoPai(QStringLiteral("Classificação Conveniados"), parent)
+    : TfrmImpConveniadosPai(QStringLiteral("Classificação Conveniados"), parent)
 {
     setObjectName(QStringLiteral("frmRelConveniadosClassificacao"));
     clbClassificacao = NovaCheckListComMarca("clbClassificacao", QStringLiteral("Classificações no Relatório:"), "chkTodos",
@@ -113,7 +128,7 @@ TfrmRelConveniadosClassificacao::TfrmRelConveniadosClassificacao(QWidget *parent
 
 void TfrmRelConveniadosClassificacao::FormShow()
 {
-    TfrmImpContratoPai::FormShow();
+    TfrmImpConveniadosPai::FormShow();
     clbClassificacao->clear();
     const QStringList nomes{QStringLiteral("Sem Estrelas"), QStringLiteral("1 Estrela"), QStringLiteral("2 Estrelas"),
                             QStringLiteral("3 Estrelas"), QStringLiteral("4 Estrelas"), QStringLiteral("5 Estrelas")};
@@ -133,20 +148,57 @@ void TfrmRelConveniadosClassificacao::btnVisualizarClick()
         clbClassificacao->setFocus();
         return;
     }
-    db::Query q;
-    {
-        Carregando c(QStringLiteral("Gerando visualização...\nAguarde..."));
-        AbreClassificacao(q, classes, Local->idUsuario);
-    }
-    report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("ConveniadosClassificacao"), QStringLiteral("RelatorioClassificacao"), q))
-        return;
-    Mostra(r);
+    Visualiza(QStringLiteral("ConveniadosClassificacao"), QStringLiteral("RelatorioClassificacao"),
+              QStringLiteral("Gerando visualização...\nAguarde..."),
+              [&classes](db::Query &q, db::Query &) { AbreClassificacao(q, classes, Local->idUsuario); });
 }
 
 // ---------------------------------------------------------------- period reports
 
-TfrmImpPeriodoConveniados::TfrmImpPeriodoConveniados(const QString &titulo, QWidget *parent) : TfrmImpContratoPai(titulo, parent) {}
+TfrmImpPeriodoConveniados::TfrmImpPeriodoConveniados(const QString &titulo, QWidget *parent) : TfrmImpConveniadosPai(titulo, parent) {}
+
+void TfrmImpPeriodoConveniados::FormShow()
+{
+    TfrmImpConveniadosPai::FormShow();
+    PreencheListas();
+}
+
+void TfrmImpPeriodoConveniados::NovaFilial(const QString &rotulo, const QString &todos, bool comConveniado)
+{
+    cbbFilial = NovaLista("cbbFilial", rotulo);
+    cbbFilial->setProperty("todos", todos);
+    if (comConveniado)
+        cbbConveniado = NovaLista("cbbConveniado", QStringLiteral("Conveniado"));
+}
+
+void TfrmImpPeriodoConveniados::NovoUsuario(const QString &rotulo, const QString &todos)
+{
+    cbbUsuario = NovaLista("cbbUsuario", rotulo);
+    cbbUsuario->setProperty("todos", todos);
+}
+
+void TfrmImpPeriodoConveniados::NovoPeriodo(const QString &rotuloDe)
+{
+    edtDe = NovaData("edtDe", rotuloDe);
+    edtAte = NovaData("edtAte", QStringLiteral("Até:"));
+}
+
+void TfrmImpPeriodoConveniados::VisualizaPeriodo(const QString &modelo, const QString &dataset, const QString &aguarde,
+                                                 const AberturaDoPeriodo &abre, bool comResumo,
+                                                 const std::function<void(report::Report &)> &variaveis)
+{
+    FiltroPeriodo f;
+    if (!LeFiltro(f))
+        return;
+    Visualiza(modelo, dataset, aguarde, [&](db::Query &principal, db::Query &resumo) { abre(principal, resumo, f); }, comResumo, variaveis);
+}
+
+void TfrmImpPeriodoConveniados::TextosFilialConveniado(report::Report &r) const
+{
+    r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
+    r.setVariable(QStringLiteral("Conveniado"), QStringLiteral("Conveniado: ") + cbbConveniado->currentText());
+    r.setVariable(QStringLiteral("Periodo"), Periodo(QStringLiteral("Período De: ")));
+}
 
 void TfrmImpPeriodoConveniados::PreencheListas()
 {
@@ -186,124 +238,59 @@ TfrmImpAtendimentos::TfrmImpAtendimentos(QWidget *parent)
     : TfrmImpPeriodoConveniados(QStringLiteral("Atendimentos dos Conveniados"), parent)
 {
     setObjectName(QStringLiteral("frmImpAtendimentos"));
-    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial"));
-    cbbFilial->setProperty("todos", QStringLiteral("--TODAS AS FILIAIS--"));
-    cbbConveniado = NovaLista("cbbConveniado", QStringLiteral("Conveniado"));
-    edtDe = NovaData("edtDe", QStringLiteral("De:"));
-    edtAte = NovaData("edtAte", QStringLiteral("Até:"));
+    NovaFilial(QStringLiteral("Filial"), QStringLiteral("--TODAS AS FILIAIS--"), true);
+    NovoPeriodo(QStringLiteral("De:"));
     btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("&Visualizar"), [this] { btnVisualizarClick(); });
-}
-
-void TfrmImpAtendimentos::FormShow()
-{
-    TfrmImpPeriodoConveniados::FormShow();
-    PreencheListas();
 }
 
 void TfrmImpAtendimentos::btnVisualizarClick()
 {
-    FiltroPeriodo f;
-    if (!LeFiltro(f))
-        return;
-    db::Query q;
-    {
-        Carregando c(QStringLiteral("Gerando visualização...\nAguarde..."));
-        AbreAtendimentos(q, f);
-    }
-    report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("AtendimentosRealizados"), QStringLiteral("Atendimentos"), q))
-        return;
-    r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
-    r.setVariable(QStringLiteral("Conveniado"), QStringLiteral("Conveniado: ") + cbbConveniado->currentText());
-    r.setVariable(QStringLiteral("Periodo"), Periodo(QStringLiteral("Período De: ")));
-    Mostra(r);
+    VisualizaPeriodo(QStringLiteral("AtendimentosRealizados"), QStringLiteral("Atendimentos"), QStringLiteral("Gerando visualização...\nAguarde..."),
+                     [](db::Query &q, db::Query &, const FiltroPeriodo &f) { AbreAtendimentos(q, f); }, false,
+                     [this](report::Report &r) { TextosFilialConveniado(r); });
 }
 
 TfrmImpAtendimentoConveniadosLogin::TfrmImpAtendimentoConveniadosLogin(QWidget *parent)
     : TfrmImpPeriodoConveniados(QStringLiteral("Atendimento Conveniados Por Login"), parent)
 {
     setObjectName(QStringLiteral("frmImpAtendimentoConveniadosLogin"));
-    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial"));
-    cbbFilial->setProperty("todos", QStringLiteral("--TODAS AS FILIAIS--"));
-    cbbConveniado = NovaLista("cbbConveniado", QStringLiteral("Conveniado"));
-    edtDe = NovaData("edtDe", QStringLiteral("De:"));
-    edtAte = NovaData("edtAte", QStringLiteral("Até:"));
+    NovaFilial(QStringLiteral("Filial"), QStringLiteral("--TODAS AS FILIAIS--"), true);
+    NovoPeriodo(QStringLiteral("De:"));
     btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("&Visualizar"), [this] { btnVisualizarClick(); });
-}
-
-void TfrmImpAtendimentoConveniadosLogin::FormShow()
-{
-    TfrmImpPeriodoConveniados::FormShow();
-    PreencheListas();
 }
 
 void TfrmImpAtendimentoConveniadosLogin::btnVisualizarClick()
 {
-    FiltroPeriodo f;
-    if (!LeFiltro(f))
-        return;
-    db::Query analitico, resumo;
-    {
-        Carregando c(QStringLiteral("Gerando Visualização...\nAguarde..."));
-        AbreAtendimentosLoginAnalitico(analitico, f);
-        AbreAtendimentosLoginResumo(resumo, f);
-    }
-    report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("AtendimentosRealizadosLogin"), QStringLiteral("Analitico"), analitico))
-        return;
-    r.setDataset(QStringLiteral("Resumo"), &resumo);
-    Mostra(r);
+    VisualizaPeriodo(QStringLiteral("AtendimentosRealizadosLogin"), QStringLiteral("Analitico"), QStringLiteral("Gerando Visualização...\nAguarde..."),
+                     [](db::Query &analitico, db::Query &resumo, const FiltroPeriodo &f) {
+                         AbreAtendimentosLoginAnalitico(analitico, f);
+                         AbreAtendimentosLoginResumo(resumo, f);
+                     },
+                     true);
 }
 
 TfrmImpGuiasGeradas::TfrmImpGuiasGeradas(QWidget *parent)
     : TfrmImpPeriodoConveniados(QStringLiteral("Impressão de Guias Geradas"), parent)
 {
     setObjectName(QStringLiteral("frmImpGuiasGeradas"));
-    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial"));
-    cbbFilial->setProperty("todos", QStringLiteral("--TODAS AS FILIAIS--"));
-    cbbConveniado = NovaLista("cbbConveniado", QStringLiteral("Conveniado"));
-    edtDe = NovaData("edtDe", QStringLiteral("De:"));
-    edtAte = NovaData("edtAte", QStringLiteral("Até:"));
+    NovaFilial(QStringLiteral("Filial"), QStringLiteral("--TODAS AS FILIAIS--"), true);
+    NovoPeriodo(QStringLiteral("De:"));
     btnAnalitico = NovoBotao("btnAnalitico", QStringLiteral("Rel. Analítico"), [this] { btnAnaliticoClick(); });
     btnSintetico = NovoBotao("btnSintetico", QStringLiteral("Rel. Sintético"), [this] { btnSinteticoClick(); });
 }
 
-void TfrmImpGuiasGeradas::FormShow()
-{
-    TfrmImpPeriodoConveniados::FormShow();
-    PreencheListas();
-}
-
 void TfrmImpGuiasGeradas::btnAnaliticoClick()
 {
-    FiltroPeriodo f;
-    if (!LeFiltro(f))
-        return;
-    db::Query q;
-    AbreGuiasAnalitico(q, f);
-    report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("GuiasGeradasAnalitico"), QStringLiteral("Analitico"), q))
-        return;
-    r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
-    r.setVariable(QStringLiteral("Conveniado"), QStringLiteral("Conveniado: ") + cbbConveniado->currentText());
-    r.setVariable(QStringLiteral("Periodo"), Periodo(QStringLiteral("Período De: ")));
-    Mostra(r);
+    VisualizaPeriodo(QStringLiteral("GuiasGeradasAnalitico"), QStringLiteral("Analitico"), QString(),
+                     [](db::Query &q, db::Query &, const FiltroPeriodo &f) { AbreGuiasAnalitico(q, f); }, false,
+                     [this](report::Report &r) { TextosFilialConveniado(r); });
 }
 
 void TfrmImpGuiasGeradas::btnSinteticoClick()
 {
-    FiltroPeriodo f;
-    if (!LeFiltro(f))
-        return;
-    db::Query q;
-    AbreGuiasSintetico(q, f);
-    report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("GuiasGeradasSintetico"), QStringLiteral("Sintetico"), q))
-        return;
-    r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
-    r.setVariable(QStringLiteral("Conveniado"), QStringLiteral("Conveniado: ") + cbbConveniado->currentText());
-    r.setVariable(QStringLiteral("Periodo"), Periodo(QStringLiteral("Período De: ")));
-    Mostra(r);
+    VisualizaPeriodo(QStringLiteral("GuiasGeradasSintetico"), QStringLiteral("Sintetico"), QString(),
+                     [](db::Query &q, db::Query &, const FiltroPeriodo &f) { AbreGuiasSintetico(q, f); }, false,
+                     [this](report::Report &r) { TextosFilialConveniado(r); });
 }
 
 TfrmImpListaVisitaConveniados::TfrmImpListaVisitaConveniados(QWidget *parent)
@@ -311,55 +298,36 @@ TfrmImpListaVisitaConveniados::TfrmImpListaVisitaConveniados(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmImpListaVisitaConveniados"));
     cbbCidade = NovaLista("cbbCidade", QStringLiteral("Cidade:"));
-    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial:"));
-    cbbFilial->setProperty("todos", QStringLiteral("-- TODAS AS FILIAIS --"));
-    cbbUsuario = NovaLista("cbbUsuario", QStringLiteral("Usuário Visita:"));
-    cbbUsuario->setProperty("todos", QStringLiteral("-- TODOS OS USUÁRIOS --"));
-    edtDe = NovaData("edtDe", QStringLiteral("Visitas De"));
-    edtAte = NovaData("edtAte", QStringLiteral("Até:"));
+    NovaFilial(QStringLiteral("Filial:"), QStringLiteral("-- TODAS AS FILIAIS --"), false);
+    NovoUsuario(QStringLiteral("Usuário Visita:"), QStringLiteral("-- TODOS OS USUÁRIOS --"));
+    NovoPeriodo(QStringLiteral("Visitas De"));
     btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("&Visualizar"), [this] { btnVisualizarClick(); });
-}
-
-void TfrmImpListaVisitaConveniados::FormShow()
-{
-    TfrmImpPeriodoConveniados::FormShow();
-    PreencheListas();
 }
 
 void TfrmImpListaVisitaConveniados::btnVisualizarClick()
 {
-    FiltroPeriodo f;
-    if (!LeFiltro(f))
-        return;
-    db::Query q;
-    AbreVisitas(q, f);
-    report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("HistoricoVisitaConveniado"), QStringLiteral("Relatorio"), q))
-        return;
-    r.setVariable(QStringLiteral("Cidade"), QStringLiteral("Cidade: ") + cbbCidade->currentText());
-    r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
-    r.setVariable(QStringLiteral("Agente"), QStringLiteral("Agente: ") + cbbUsuario->currentText());
-    r.setVariable(QStringLiteral("Periodo"), Periodo(QStringLiteral("Vistas De: ")));
-    Mostra(r);
+    VisualizaPeriodo(QStringLiteral("HistoricoVisitaConveniado"), QStringLiteral("Relatorio"), QString(),
+                     [](db::Query &q, db::Query &, const FiltroPeriodo &f) { AbreVisitas(q, f); }, false, [this](report::Report &r) {
+                         r.setVariable(QStringLiteral("Cidade"), QStringLiteral("Cidade: ") + cbbCidade->currentText());
+                         r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
+                         r.setVariable(QStringLiteral("Agente"), QStringLiteral("Agente: ") + cbbUsuario->currentText());
+                         r.setVariable(QStringLiteral("Periodo"), Periodo(QStringLiteral("Vistas De: ")));
+                     });
 }
 
 TfrmImpConveniadosCadastrado::TfrmImpConveniadosCadastrado(QWidget *parent)
     : TfrmImpPeriodoConveniados(QStringLiteral("Lista de Conveniados Cadastros"), parent)
 {
     setObjectName(QStringLiteral("frmImpConveniadosCadastrado"));
-    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial"));
-    cbbFilial->setProperty("todos", QStringLiteral("--TODAS AS FILIAIS--"));
-    cbbUsuario = NovaLista("cbbUsuario", QStringLiteral("Usuário"));
-    cbbUsuario->setProperty("todos", QStringLiteral("-- TODOS OS USUÁRIOS--"));
-    edtDe = NovaData("edtDe", QStringLiteral("De:"));
-    edtAte = NovaData("edtAte", QStringLiteral("Até:"));
+    NovaFilial(QStringLiteral("Filial"), QStringLiteral("--TODAS AS FILIAIS--"), false);
+    NovoUsuario(QStringLiteral("Usuário"), QStringLiteral("-- TODOS OS USUÁRIOS--"));
+    NovoPeriodo(QStringLiteral("De:"));
     btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("&Visualizar"), [this] { btnVisualizarClick(); });
 }
 
 void TfrmImpConveniadosCadastrado::FormShow()
 {
     TfrmImpPeriodoConveniados::FormShow();
-    PreencheListas();
     const QDate d = DataGuardada();
     edtDe->setText(QDate(d.year(), d.month(), 1).toString(QStringLiteral("dd/MM/yyyy")));
     edtAte->setText(QDate(d.year(), d.month(), d.daysInMonth()).toString(QStringLiteral("dd/MM/yyyy")));
@@ -367,29 +335,22 @@ void TfrmImpConveniadosCadastrado::FormShow()
 
 void TfrmImpConveniadosCadastrado::btnVisualizarClick()
 {
-    FiltroPeriodo f;
-    if (!LeFiltro(f))
-        return;
-    db::Query analitico, resumo;
-    {
-        Carregando c(QStringLiteral("Gerando Visualização...\nAguarde..."));
-        AbreCadastradosAnalitico(analitico, f);
-        AbreCadastradosResumo(resumo, f);
-    }
-    report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("ConveniadosCadastrado"), QStringLiteral("Analitico"), analitico))
-        return;
-    r.setDataset(QStringLiteral("Resumo"), &resumo);
-    r.setVariable(QStringLiteral("Periodo"), Periodo(QStringLiteral("Período De ")));
-    r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
-    r.setVariable(QStringLiteral("Pessoa"), QStringLiteral("Usuário: ") + cbbUsuario->currentText());
-    Mostra(r);
+    VisualizaPeriodo(QStringLiteral("ConveniadosCadastrado"), QStringLiteral("Analitico"), QStringLiteral("Gerando Visualização...\nAguarde..."),
+                     [](db::Query &analitico, db::Query &resumo, const FiltroPeriodo &f) {
+                         AbreCadastradosAnalitico(analitico, f);
+                         AbreCadastradosResumo(resumo, f);
+                     },
+                     true, [this](report::Report &r) {
+                         r.setVariable(QStringLiteral("Periodo"), Periodo(QStringLiteral("Período De ")));
+                         r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
+                         r.setVariable(QStringLiteral("Pessoa"), QStringLiteral("Usuário: ") + cbbUsuario->currentText());
+                     });
 }
 
 // ---------------------------------------------------------------- professionals
 
 TfrmImpListaDeProfissionais::TfrmImpListaDeProfissionais(QWidget *parent)
-    : TfrmImpContratoPai(QStringLiteral("Lista de Profissionais"), parent)
+    : TfrmImpConveniadosPai(QStringLiteral("Lista de Profissionais"), parent)
 {
     setObjectName(QStringLiteral("frmImpListaDeProfissionais"));
     cbbRegional = NovaLista("cbbRegional", QStringLiteral("Regional"));
@@ -478,7 +439,7 @@ void TfrmImpListaDeProfissionais::MontaLocal()
 
 void TfrmImpListaDeProfissionais::FormShow()
 {
-    TfrmImpContratoPai::FormShow();
+    TfrmImpConveniadosPai::FormShow();
     PreencheRegionaisVisiveis(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"));
     Preenche(cbbEspecialidade, QStringLiteral("select idEspecialidade, nmEspecialidade from conEspecialidade order by nmEspecialidade"),
              QStringLiteral("idEspecialidade"), QStringLiteral("nmEspecialidade"), QStringLiteral("-- TODAS AS ESPECIALIDADES --"));
@@ -496,13 +457,6 @@ void TfrmImpListaDeProfissionais::btnVisualizarClick()
     f.idCidade = ui::CbbChaveEscolhida(cbbCidade);
     f.idBairro = ui::CbbChaveEscolhida(cbbBairro);
     f.idUsuarioLogado = Local->idUsuario;
-    db::Query q;
-    {
-        Carregando c(QStringLiteral("Gerando visualização...\nAguarde..."));
-        AbreProfissionais(q, f);
-    }
-    report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("ListaDeProfissionaisConvenio"), QStringLiteral("Profissionais"), q))
-        return;
-    Mostra(r);
+    Visualiza(QStringLiteral("ListaDeProfissionaisConvenio"), QStringLiteral("Profissionais"), QStringLiteral("Gerando visualização...\nAguarde..."),
+              [&f](db::Query &q, db::Query &) { AbreProfissionais(q, f); });
 }

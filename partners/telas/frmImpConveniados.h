@@ -3,9 +3,26 @@
 // partner and by login), guides issued, visits and partners registered.
 #include "contracts/relatorios/frmImpContratoPai.h"
 
+#include <functional>
+
 namespace conveniados { struct FiltroPeriodo; }
 
-class TfrmImpListaServicos : public TfrmImpContratoPai {
+// What the partner network's reports share: opening a report model over its queries.
+class TfrmImpConveniadosPai : public TfrmImpContratoPai {
+    Q_OBJECT
+public:
+    using TfrmImpContratoPai::TfrmImpContratoPai;
+
+protected:
+    // The queries a report reads: the main one and, where the model has it, the summary ("Resumo").
+    using Abertura = std::function<void(db::Query &principal, db::Query &resumo)>;
+    // Opens the queries (under the wait notice `aguarde`, none when empty), loads `modelo` with the main
+    // query as `dataset` and the summary when `comResumo`, lets `variaveis` set its texts and shows it.
+    void Visualiza(const QString &modelo, const QString &dataset, const QString &aguarde, const Abertura &abre, bool comResumo = false,
+                   const std::function<void(report::Report &)> &variaveis = {});
+};
+
+class TfrmImpListaServicos : public TfrmImpConveniadosPai {
     Q_OBJECT
 public:
     explicit TfrmImpListaServicos(QWidget *parent = nullptr);
@@ -19,7 +36,7 @@ protected:
     void FormShow() override;
 };
 
-class TfrmRelConveniadosClassificacao : public TfrmImpContratoPai {
+class TfrmRelConveniadosClassificacao : public TfrmImpConveniadosPai {
     Q_OBJECT
 public:
     explicit TfrmRelConveniadosClassificacao(QWidget *parent = nullptr);
@@ -32,8 +49,9 @@ protected:
     void FormShow() override;
 };
 
-// A branch, a partner or user and a period; the child chooses the lists and builds the report.
-class TfrmImpPeriodoConveniados : public TfrmImpContratoPai {
+// A branch, a partner or user and a period; the child chooses the lists and builds the report. The lists
+// are filled and the period set to today when the window shows.
+class TfrmImpPeriodoConveniados : public TfrmImpConveniadosPai {
     Q_OBJECT
 public:
     TfrmImpPeriodoConveniados(const QString &titulo, QWidget *parent);
@@ -41,10 +59,23 @@ public:
     QLineEdit *edtDe = nullptr, *edtAte = nullptr;
 
 protected:
+    void FormShow() override;
+    // The branch list ("Filial", whose first entry reads `todos`), the partner list when `comConveniado`.
+    void NovaFilial(const QString &rotulo, const QString &todos, bool comConveniado);
+    // The user list ("Usuário..."), whose first entry reads `todos`.
+    void NovoUsuario(const QString &rotulo, const QString &todos);
+    // The period's two dates.
+    void NovoPeriodo(const QString &rotuloDe);
     // The chosen keys and the period; false when a date is invalid.
     bool LeFiltro(conveniados::FiltroPeriodo &f);
     void PreencheListas();
     QString Periodo(const QString &prefixo) const;
+    // Reads the filter and shows the report with the period's queries; `abre` opens them with the filter read.
+    using AberturaDoPeriodo = std::function<void(db::Query &principal, db::Query &resumo, const conveniados::FiltroPeriodo &f)>;
+    void VisualizaPeriodo(const QString &modelo, const QString &dataset, const QString &aguarde, const AberturaDoPeriodo &abre,
+                          bool comResumo = false, const std::function<void(report::Report &)> &variaveis = {});
+    // The report texts of the branch, the partner and the period ("Período De: ...").
+    void TextosFilialConveniado(report::Report &r) const;
 };
 
 class TfrmImpAtendimentos : public TfrmImpPeriodoConveniados {
@@ -53,9 +84,6 @@ public:
     explicit TfrmImpAtendimentos(QWidget *parent = nullptr);
     QPushButton *btnVisualizar;
     void btnVisualizarClick();
-
-protected:
-    void FormShow() override;
 };
 
 class TfrmImpAtendimentoConveniadosLogin : public TfrmImpPeriodoConveniados {
@@ -64,9 +92,6 @@ public:
     explicit TfrmImpAtendimentoConveniadosLogin(QWidget *parent = nullptr);
     QPushButton *btnVisualizar;
     void btnVisualizarClick();
-
-protected:
-    void FormShow() override;
 };
 
 class TfrmImpGuiasGeradas : public TfrmImpPeriodoConveniados {
@@ -76,9 +101,6 @@ public:
     QPushButton *btnAnalitico, *btnSintetico;
     void btnAnaliticoClick();
     void btnSinteticoClick();
-
-protected:
-    void FormShow() override;
 };
 
 class TfrmImpListaVisitaConveniados : public TfrmImpPeriodoConveniados {
@@ -87,9 +109,6 @@ public:
     explicit TfrmImpListaVisitaConveniados(QWidget *parent = nullptr);
     QPushButton *btnVisualizar;
     void btnVisualizarClick();
-
-protected:
-    void FormShow() override;
 };
 
 class TfrmImpConveniadosCadastrado : public TfrmImpPeriodoConveniados {
@@ -103,7 +122,7 @@ protected:
     void FormShow() override;
 };
 
-class TfrmImpListaDeProfissionais : public TfrmImpContratoPai {
+class TfrmImpListaDeProfissionais : public TfrmImpConveniadosPai {
     Q_OBJECT
 public:
     explicit TfrmImpListaDeProfissionais(QWidget *parent = nullptr);

@@ -194,6 +194,60 @@ TEST_F(TelasCarnes, PlanScreenPreparesLinesAndLaunchesNothing)
     EXPECT_EQ(valor(QStringLiteral("select count(*) from cntArquivoCarne")).toInt(), 0);
 }
 
+// The three launch screens check a line's dates and file fields alike: each wrong field is said, focused,
+// and no line is added.
+TEST_F(TelasCarnes, LaunchScreensRefuseTheSameWrongLineFields)
+{
+    contratoCemiterio(10, 12, ano + 1);
+    struct Campos {
+        QLineEdit *adesao, *vencIni, *vencFim, *extensao;
+        QPushButton *incluir;
+        QTreeWidget *lista;
+    };
+    const QString ini = QStringLiteral("01/01/%1").arg(ano + 1), fim = QStringLiteral("31/12/%1").arg(ano + 1);
+    auto confere = [&](QWidget &tela, const Campos &c) {
+        SCOPED_TRACE(tela.objectName().toStdString());
+        MessageRecorder rec;
+        const struct {
+            QLineEdit *campo;
+            QString errado, certo;
+            QString mensagem;
+        } casos[] = {
+            {c.adesao, QStringLiteral("31/02/%1").arg(ano), c.adesao->text(), QStringLiteral("A Data de Adesão digitada é inválida.")},
+            {c.vencFim, QStringLiteral("99/99/9999"), fim, QStringLiteral("A data Final é inválida.")},
+            {c.vencIni, QStringLiteral("01/01/%1").arg(ano + 2), ini, QStringLiteral("A data Inicial não pode ser maior que a Final.")},
+            {c.extensao, QStringLiteral("C1"), c.extensao->text(), QStringLiteral("Você deve digitar uma extensão de 3 caracteres para o arquivo.")},
+        };
+        c.vencIni->setText(ini);
+        c.vencFim->setText(fim);
+        for (const auto &caso : casos) {
+            SCOPED_TRACE(caso.mensagem.toStdString());
+            caso.campo->setText(caso.errado);
+            c.incluir->click();
+            EXPECT_EQ(rec.last(), caso.mensagem);
+            EXPECT_EQ(tela.focusWidget(), caso.campo);
+            EXPECT_EQ(c.lista->topLevelItemCount(), 0);
+            caso.campo->setText(caso.certo);
+        }
+    };
+    {
+        TfrmLancaCarnesPublico f;
+        f.show();
+        confere(f, {f.EdtDtAdesao, f.EdtVencIni, f.EdtVencFim, f.EdtExtensao, f.btnIncluir, f.LSV});
+    }
+    {
+        TfrmLancaCarnes f;
+        f.show();
+        f.chbReajusteAniversario->setChecked(false);   // the due dates are typed only without the anniversary
+        confere(f, {f.EdtDtAdesao, f.EdtVencIni, f.EdtVencFim, f.EdtExtensao, f.btnIncluir, f.LSV});
+    }
+    {
+        TfrmLancaCarnes_Cemiterio f;
+        f.show();
+        confere(f, {f.EdtDtAdesao, f.EdtVencIni, f.EdtVencFim, f.EdtExtensao, f.btnIncluir, f.LSV});
+    }
+}
+
 TEST_F(TelasCarnes, CemeteryScreenLaunchesItsLines)
 {
     contratoCemiterio(10, 12, ano + 1);
