@@ -103,6 +103,16 @@ public:
 
 private:
     QJsonObject posta(const QString &caminho, const QByteArray &corpo);
+    // Where a signer's key or link is kept: in the send and in the row.
+    struct CamposAssinante {
+        QString EnvioAssinatura::*envio;
+        QVariant ChavesAssinatura::*linha;
+    };
+    // Posts for one signer and keeps the text the answer holds at `campo` in that signer's fields (the
+    // client's, the manager's or the seller's); an empty text is the error given.
+    QString GuardaDoAssinante(const QString &TipoAssinante, const QString &caminhoApi, const QByteArray &corpo,
+                              const QString &campo, const QString &erro, const CamposAssinante &cliente,
+                              const CamposAssinante &gerente, const CamposAssinante &vendedor, int passo);
     const ConfigAssinatura &m_cfg;
     EnvioAssinatura &e;
 };
