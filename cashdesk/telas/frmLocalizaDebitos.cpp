@@ -18,18 +18,6 @@ namespace cashdesk {
 
 namespace localizaDebitos {
 
-QList<QVariantList> Linhas(db::Query &q)
-{
-    QList<QVariantList> r;
-    for (q.first(); !q.eof(); q.next()) {
-        QVariantList l;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            l << q.field(c).value();
-        r << l;
-    }
-    return r;
-}
-
 // A code compared as a whole number: a text that is not one finds nothing.
 QString CondicaoNumero(const QString &coluna, const QString &texto, QVariantMap &params)
 {
@@ -148,7 +136,7 @@ void TfrmLocalizaOS::Localiza()
     lista->setColumnWidth(3, 160);
     lista->setColumnWidth(4, 160);
     auto q = db::NovaQuery(sql + condicao, nullptr, params);
-    MostraResultado(localizaDebitos::Linhas(*q), ModoVenda() ? QStringLiteral("Não foi localizada nenhuma Venda.")
+    MostraResultado(Linhas(*q), ModoVenda() ? QStringLiteral("Não foi localizada nenhuma Venda.")
                                                              : QStringLiteral("Não foi localizada nenhuma OS."));
 }
 
@@ -180,7 +168,7 @@ void TfrmLocalizaVenda::Localiza()
                                           "  left join vwPessoa P on P.idPessoa = V.idPessoa"
                                           " where ") + condicao,
                            nullptr, params);
-    MostraResultado(localizaDebitos::Linhas(*q), QStringLiteral("Não foi localizada nenhuma OS."));
+    MostraResultado(Linhas(*q), QStringLiteral("Não foi localizada nenhuma OS."));
 }
 
 // ---------------------------------------------------------------- convalescent material
@@ -208,7 +196,7 @@ void TfrmLocalizaLocacaoMaterial::Localiza()
                                           " where ") + QString::fromLatin1(kColunas[opcao])
                                + QStringLiteral(" ilike '%' || :t || '%' order by L.cdLocacao limit 100"),
                            nullptr, {{QStringLiteral("t"), EdtTextoLocaliza->text().trimmed()}});
-    MostraResultado(localizaDebitos::Linhas(*q), QStringLiteral("Nenhuma Locação foi localizada!"));
+    MostraResultado(Linhas(*q), QStringLiteral("Nenhuma Locação foi localizada!"));
     if (lista->topLevelItemCount() == 0)
         EdtTextoLocaliza->clear();
 }
@@ -236,7 +224,7 @@ void TfrmLocalizaVendaMaterial::Localiza()
                                           " where ") + QString::fromLatin1(kColunas[opcao])
                                + QStringLiteral(" ilike '%' || :t || '%' order by V.cdVenda limit 100"),
                            nullptr, {{QStringLiteral("t"), EdtTextoLocaliza->text().trimmed()}});
-    MostraResultado(localizaDebitos::Linhas(*q), QStringLiteral("Nenhuma Venda foi localizada!"));
+    MostraResultado(Linhas(*q), QStringLiteral("Nenhuma Venda foi localizada!"));
     if (lista->topLevelItemCount() == 0)
         EdtTextoLocaliza->clear();
 }
