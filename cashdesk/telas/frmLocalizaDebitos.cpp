@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "core/util/Validadores.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -27,15 +28,6 @@ QString CondicaoNumero(const QString &coluna, const QString &texto, QVariantMap 
         return QStringLiteral("1 = 0");
     params.insert(QStringLiteral("n"), n);
     return coluna + QStringLiteral(" = :n");
-}
-
-QString Digitos(const QString &t)
-{
-    QString r;
-    for (QChar c : t)
-        if (c.isDigit())
-            r += c;
-    return r;
 }
 
 // The dialogs without buttons: Enter searches and chooses, Esc cancels.
@@ -89,7 +81,7 @@ bool TfrmLocalizaOS::ModoVenda() const
 void TfrmLocalizaOS::Localiza()
 {
     const int opcao = cmbLocalizaPor->currentIndex();
-    const QString texto = (opcao == 2 || opcao == 3) ? localizaDebitos::Digitos(EdtTextoLocaliza->text())
+    const QString texto = (opcao == 2 || opcao == 3) ? util::RetornaNumeros(EdtTextoLocaliza->text())
                                                      : EdtTextoLocaliza->text().trimmed();
     QVariantMap params{{QStringLiteral("t"), texto}};
     QString sql, condicao;
