@@ -360,6 +360,24 @@ QString ForSign::Prazo(const QDateTime &servidor)
     return servidor.addSecs(720 * 3600).toString(QStringLiteral("yyyy-MM-dd")) + kSufixoPrazo;
 }
 
+net::HttpResponse ForSign::posta(const QString &rota, const std::function<void(net::HttpRequest &)> &monta) const
+{
+    net::HttpRequest r;
+    r.method = QStringLiteral("POST");
+    QString base = m_cfg.urlForSign;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    r.url = QUrl(base + rota);
+    monta(r);
+    r.setHeader("X-Api-Key", e.APIKey.toUtf8());
+    r.caCertificates = m_cfg.autoridades();
+    r.tls12OrLater = true;
+    const net::HttpResponse resp = net::HttpClient::send(r);
+    if (resp.status == 0)
+        throw ErroAssinatura(resp.error);
+    return resp;
+}
+
 bool ForSign::EnviaDocumentoForSign(const QString &caminhoDocumento, const QString &, const QString &nmContrato)
 {
     e.APIKey = m_cfg.chaveForSign;
@@ -370,19 +388,9 @@ bool ForSign::EnviaDocumentoForSign(const QString &caminhoDocumento, const QStri
         QFile f(caminhoDocumento);
         if (!f.open(QIODevice::ReadOnly))
             throw ErroAssinatura(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(caminhoDocumento));
-        net::HttpRequest r;
-        r.method = QStringLiteral("POST");
-        QString base = m_cfg.urlForSign;
-        while (base.endsWith(QLatin1Char('/')))
-            base.chop(1);
-        r.url = QUrl(base + QStringLiteral("/api/v2/document/upload"));
-        r.setMultipart({net::HttpPart{"file", f.readAll(), QFileInfo(caminhoDocumento).fileName(), "application/pdf"}});
-        r.setHeader("X-Api-Key", e.APIKey.toUtf8());
-        r.caCertificates = m_cfg.autoridades();
-        r.tls12OrLater = true;
-        const net::HttpResponse resp = net::HttpClient::send(r);
-        if (resp.status == 0)
-            throw ErroAssinatura(resp.error);
+        const net::HttpResponse resp = posta(QStringLiteral("/api/v2/document/upload"), [&](net::HttpRequest &r) {
+            r.setMultipart({net::HttpPart{"file", f.readAll(), QFileInfo(caminhoDocumento).fileName(), "application/pdf"}});
+        });
         if (resp.status >= 400) {
             e.Erro = m_cfg.semSegredos(QStringLiteral("Erro: ") + corpoCurto(resp.body));
         } else if (resp.status == 200 || resp.status == 201) {
@@ -528,21 +536,11 @@ QString ForSign::AdicionaAssinanteForSign(const QString &TipoAssinante, const QS
                          .toInt();
     const QByteArray corpo = CorpoOperacao(nmContrato, descricao, mensagem, Branding(logo));
     try {
-        net::HttpRequest r;
-        r.method = QStringLiteral("POST");
-        QString base = m_cfg.urlForSign;
-        while (base.endsWith(QLatin1Char('/')))
-            base.chop(1);
-        r.url = QUrl(base + QStringLiteral("/api/v1/operation"));
-        r.body = corpo;
-        r.setHeader("Content-Type", "application/json");
-        r.setHeader("Accept", "application/json");
-        r.setHeader("X-Api-Key", e.APIKey.toUtf8());
-        r.caCertificates = m_cfg.autoridades();
-        r.tls12OrLater = true;
-        const net::HttpResponse resp = net::HttpClient::send(r);
-        if (resp.status == 0)
-            throw ErroAssinatura(resp.error);
+        const net::HttpResponse resp = posta(QStringLiteral("/api/v1/operation"), [&](net::HttpRequest &r) {
+            r.body = corpo;
+            r.setHeader("Content-Type", "application/json");
+            r.setHeader("Accept", "application/json");
+        });
         if (resp.status >= 300) {
             e.Erro = m_cfg.semSegredos(QStringLiteral("Erro: ") + corpoCurto(resp.body));
         } else {

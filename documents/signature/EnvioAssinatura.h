@@ -2,6 +2,7 @@
 // One electronic-signature send of a contract or pre-contract: the fields both send dialogs share, the
 // signature row's writes, and the two services' exchanges (ClickSign: document, signer, list; ForSign:
 // upload and operation). Plain classes: the dialogs drive them, tests call them without a window.
+#include "core/net/HttpClient.h"
 #include "documents/signature/ConfigAssinatura.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 namespace assinatura {
@@ -139,6 +141,9 @@ public:
                              int branding) const;
 
 private:
+    // Sends a POST to `rota` of the service with the key and the certificate checks; `monta` adds the
+    // body. No answer at all is an error.
+    net::HttpResponse posta(const QString &rota, const std::function<void(net::HttpRequest &)> &monta) const;
     const ConfigAssinatura &m_cfg;
     EnvioAssinatura &e;
 };
