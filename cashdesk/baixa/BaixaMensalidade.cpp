@@ -26,15 +26,6 @@ QString textoDoErroMensalidade(const std::exception &e)
 
 QVariant nuloSeVazioMensalidade(const QString &t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
 
-QString digitosMensalidade(const QString &t)
-{
-    QString r;
-    for (QChar c : t)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- reads
@@ -244,7 +235,7 @@ bool PosBaixaMensalidade(const TSessaoUsuario &sessao, int idFatura, int idTipoF
 
 bool TemCarreiraAtiva(const QString &cpf)
 {
-    const QString d = digitosMensalidade(cpf);
+    const QString d = util::RetornaNumeros(cpf);
     if (d.isEmpty())
         return false;
     return db::Volte(QStringLiteral("select count(*) as qt from dbFolha.vwCarreiraAtiva where fnRetornaNumeros(cpf) = :cpf"),
@@ -255,7 +246,7 @@ bool TemCarreiraAtiva(const QString &cpf)
 
 bool EhCPFDeFuncionario(const QString &cpf)
 {
-    const QString d = digitosMensalidade(cpf);
+    const QString d = util::RetornaNumeros(cpf);
     if (d.isEmpty())
         return false;
     return db::Volte(QStringLiteral("select count(*) as qt from dbFolha.folFuncionario where fnRetornaNumeros(cpf) = :cpf"),
@@ -269,17 +260,17 @@ bool EhCPFDeFuncionario(const QString &cpf)
 QString ValidaContatos(const ContatosDoTitular &novos, const QString &cpfCarregado, CampoContato &campo)
 {
     campo = CampoContato::Nenhum;
-    const QString celular = digitosMensalidade(novos.cdFoneSMS);
-    if (celular.size() <= 10 && digitosMensalidade(novos.cdTelefones).isEmpty()) {
+    const QString celular = util::RetornaNumeros(novos.cdFoneSMS);
+    if (celular.size() <= 10 && util::RetornaNumeros(novos.cdTelefones).isEmpty()) {
         campo = CampoContato::Celular;
         return QStringLiteral("Informe pelo Menos um Telefone Válido!");
     }
-    const QString cpf = digitosMensalidade(novos.cdCPF);
+    const QString cpf = util::RetornaNumeros(novos.cdCPF);
     if (!util::ValidaCPF(cpf)) {
         campo = CampoContato::CPF;
         return QStringLiteral("O CPF é Obrigatório E/OU foi Informado Errado!");
     }
-    if (cpf != digitosMensalidade(cpfCarregado) && EhCPFDeFuncionario(cpf)) {
+    if (cpf != util::RetornaNumeros(cpfCarregado) && EhCPFDeFuncionario(cpf)) {
         campo = CampoContato::CPF;
         return QStringLiteral("O CPF Informado é de um Funcionário, Informe o CPF Do Cliente!");
     }
@@ -327,11 +318,11 @@ void GravaContatos(const TSessaoUsuario &sessao, int idPessoa, int idContrato, c
                     {{QStringLiteral("idPessoa"), idPessoa},
                      {QStringLiteral("idContrato"), idContrato},
                      {QStringLiteral("cdTelefones"), nuloSeVazioMensalidade(novos.cdTelefones)},
-                     {QStringLiteral("cdFoneSMS"), nuloSeVazioMensalidade(digitosMensalidade(novos.cdFoneSMS))},
+                     {QStringLiteral("cdFoneSMS"), nuloSeVazioMensalidade(util::RetornaNumeros(novos.cdFoneSMS))},
                      {QStringLiteral("nmUsuarioConectado"), sessao.nmLogin},
                      {QStringLiteral("nmLoginConectado"), sessao.nmLogin},
                      {QStringLiteral("dsEmail"), nuloSeVazioMensalidade(novos.dsEmail)},
-                     {QStringLiteral("cdCPF"), digitosMensalidade(novos.cdCPF)},
+                     {QStringLiteral("cdCPF"), util::RetornaNumeros(novos.cdCPF)},
                      {QStringLiteral("idUsuario"), sessao.idUsuario},
                      {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
     eventoDoContrato(sessao, idContrato, QStringLiteral("ATUALIZAÇÃO DE CONTRATO BAIXA DE FATURA: ") + alteracoes);

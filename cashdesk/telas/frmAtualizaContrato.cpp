@@ -2,6 +2,7 @@
 
 #include "cashdesk/baixa/BaixaMensalidade.h"
 #include "core/Local.h"
+#include "core/util/Validadores.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,19 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString digitosAtualizaContrato(const QString &t)
-{
-    QString r;
-    for (QChar c : t)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
-} // namespace
 
 TfrmAtualizaContrato::TfrmAtualizaContrato(QWidget *parent) : TfrmSimples(parent)
 {
@@ -80,9 +68,9 @@ TfrmAtualizaContrato::TfrmAtualizaContrato(QWidget *parent) : TfrmSimples(parent
 void TfrmAtualizaContrato::CarregaValores()
 {
     EdtCdTelefones->setText(Fones);
-    medtFoneSMS->setText(digitosAtualizaContrato(Celular));
+    medtFoneSMS->setText(util::RetornaNumeros(Celular));
     edtEmail->setText(Email);
-    EdtCdCPF->setText(digitosAtualizaContrato(Cpf));
+    EdtCdCPF->setText(util::RetornaNumeros(Cpf));
 }
 
 void TfrmAtualizaContrato::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
@@ -101,8 +89,8 @@ void TfrmAtualizaContrato::FormClose(TCloseAction &Action)
 
 void TfrmAtualizaContrato::btnConfirmarClick()
 {
-    cashdesk::ContatosDoTitular novos{EdtCdTelefones->text(), digitosAtualizaContrato(medtFoneSMS->text()),
-                                      edtEmail->text(), digitosAtualizaContrato(EdtCdCPF->text())};
+    cashdesk::ContatosDoTitular novos{EdtCdTelefones->text(), util::RetornaNumeros(medtFoneSMS->text()),
+                                      edtEmail->text(), util::RetornaNumeros(EdtCdCPF->text())};
     cashdesk::CampoContato campo = cashdesk::CampoContato::Nenhum;
     QString erro;
     try {
@@ -116,7 +104,7 @@ void TfrmAtualizaContrato::btnConfirmarClick()
         (campo == cashdesk::CampoContato::Celular ? medtFoneSMS : EdtCdCPF)->setFocus();
         return;
     }
-    const cashdesk::ContatosDoTitular carregados{Fones, digitosAtualizaContrato(Celular), Email, digitosAtualizaContrato(Cpf)};
+    const cashdesk::ContatosDoTitular carregados{Fones, util::RetornaNumeros(Celular), Email, util::RetornaNumeros(Cpf)};
     try {
         cashdesk::GravaContatos(Local->Sessao(), idPessoa, idContrato, novos, carregados);
         if (flBoqueiaSemCPF)

@@ -88,20 +88,18 @@ TfrmImpDocumentosEntregue::TfrmImpDocumentosEntregue(QWidget *parent) : TfrmSimp
 
     auto *demais = new QGroupBox(QStringLiteral("DEMAIS FILTROS"), this);
     auto *dv = new QVBoxLayout(demais);
-    auto *entrega = new QGroupBox(QStringLiteral("Data de Entrega"), demais);
-    auto *fe = new QFormLayout(entrega);
-    EdtIni = NovaDataMascarada(entrega, "EdtIni");
-    EdtFim = NovaDataMascarada(entrega, "EdtFim");
-    fe->addRow(QStringLiteral("Data Inicial:"), EdtIni);
-    fe->addRow(QStringLiteral("Data Final:"), EdtFim);
-    dv->addWidget(entrega);
-    auto *adesao = new QGroupBox(QStringLiteral("Data de Adesão (Opcional)"), demais);
-    auto *fa = new QFormLayout(adesao);
-    edtIniAdesao = NovaDataMascarada(adesao, "edtIniAdesao");
-    edtFimAdesao = NovaDataMascarada(adesao, "edtFimAdesao");
-    fa->addRow(QStringLiteral("Data Inicial:"), edtIniAdesao);
-    fa->addRow(QStringLiteral("Data Final:"), edtFimAdesao);
-    dv->addWidget(adesao);
+    // A period in its own box: "Data Inicial:" and "Data Final:".
+    auto periodo = [&](const QString &titulo, const char *nomeIni, const char *nomeFim, QLineEdit *&ini, QLineEdit *&fim) {
+        auto *caixa = new QGroupBox(titulo, demais);
+        auto *f = new QFormLayout(caixa);
+        ini = NovaDataMascarada(caixa, nomeIni);
+        fim = NovaDataMascarada(caixa, nomeFim);
+        f->addRow(QStringLiteral("Data Inicial:"), ini);
+        f->addRow(QStringLiteral("Data Final:"), fim);
+        dv->addWidget(caixa);
+    };
+    periodo(QStringLiteral("Data de Entrega"), "EdtIni", "EdtFim", EdtIni, EdtFim);
+    periodo(QStringLiteral("Data de Adesão (Opcional)"), "edtIniAdesao", "edtFimAdesao", edtIniAdesao, edtFimAdesao);
     dv->addStretch();
     btnVisualizar = Nomeado<QPushButton>(demais, "btnVisualizar", QStringLiteral("Visualizar"));
     btnExcel = Nomeado<QPushButton>(demais, "btnExcel", QStringLiteral("Excel"));

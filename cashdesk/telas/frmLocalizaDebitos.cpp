@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "core/util/Validadores.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -18,18 +19,6 @@ namespace cashdesk {
 
 namespace localizaDebitos {
 
-QList<QVariantList> Linhas(db::Query &q)
-{
-    QList<QVariantList> r;
-    for (q.first(); !q.eof(); q.next()) {
-        QVariantList l;
-        for (int c = 0; c < q.fieldCount(); ++c)
-            l << q.field(c).value();
-        r << l;
-    }
-    return r;
-}
-
 // A code compared as a whole number: a text that is not one finds nothing.
 QString CondicaoNumero(const QString &coluna, const QString &texto, QVariantMap &params)
 {
@@ -39,15 +28,6 @@ QString CondicaoNumero(const QString &coluna, const QString &texto, QVariantMap 
         return QStringLiteral("1 = 0");
     params.insert(QStringLiteral("n"), n);
     return coluna + QStringLiteral(" = :n");
-}
-
-QString Digitos(const QString &t)
-{
-    QString r;
-    for (QChar c : t)
-        if (c.isDigit())
-            r += c;
-    return r;
 }
 
 // The dialogs without buttons: Enter searches and chooses, Esc cancels.
@@ -101,7 +81,7 @@ bool TfrmLocalizaOS::ModoVenda() const
 void TfrmLocalizaOS::Localiza()
 {
     const int opcao = cmbLocalizaPor->currentIndex();
-    const QString texto = (opcao == 2 || opcao == 3) ? localizaDebitos::Digitos(EdtTextoLocaliza->text())
+    const QString texto = (opcao == 2 || opcao == 3) ? util::RetornaNumeros(EdtTextoLocaliza->text())
                                                      : EdtTextoLocaliza->text().trimmed();
     QVariantMap params{{QStringLiteral("t"), texto}};
     QString sql, condicao;
@@ -148,7 +128,7 @@ void TfrmLocalizaOS::Localiza()
     lista->setColumnWidth(3, 160);
     lista->setColumnWidth(4, 160);
     auto q = db::NovaQuery(sql + condicao, nullptr, params);
-    MostraResultado(localizaDebitos::Linhas(*q), ModoVenda() ? QStringLiteral("Não foi localizada nenhuma Venda.")
+    MostraResultado(Linhas(*q), ModoVenda() ? QStringLiteral("Não foi localizada nenhuma Venda.")
                                                              : QStringLiteral("Não foi localizada nenhuma OS."));
 }
 
@@ -180,7 +160,7 @@ void TfrmLocalizaVenda::Localiza()
                                           "  left join vwPessoa P on P.idPessoa = V.idPessoa"
                                           " where ") + condicao,
                            nullptr, params);
-    MostraResultado(localizaDebitos::Linhas(*q), QStringLiteral("Não foi localizada nenhuma OS."));
+    MostraResultado(Linhas(*q), QStringLiteral("Não foi localizada nenhuma OS."));
 }
 
 // ---------------------------------------------------------------- convalescent material
@@ -208,7 +188,7 @@ void TfrmLocalizaLocacaoMaterial::Localiza()
                                           " where ") + QString::fromLatin1(kColunas[opcao])
                                + QStringLiteral(" ilike '%' || :t || '%' order by L.cdLocacao limit 100"),
                            nullptr, {{QStringLiteral("t"), EdtTextoLocaliza->text().trimmed()}});
-    MostraResultado(localizaDebitos::Linhas(*q), QStringLiteral("Nenhuma Locação foi localizada!"));
+    MostraResultado(Linhas(*q), QStringLiteral("Nenhuma Locação foi localizada!"));
     if (lista->topLevelItemCount() == 0)
         EdtTextoLocaliza->clear();
 }
@@ -236,7 +216,7 @@ void TfrmLocalizaVendaMaterial::Localiza()
                                           " where ") + QString::fromLatin1(kColunas[opcao])
                                + QStringLiteral(" ilike '%' || :t || '%' order by V.cdVenda limit 100"),
                            nullptr, {{QStringLiteral("t"), EdtTextoLocaliza->text().trimmed()}});
-    MostraResultado(localizaDebitos::Linhas(*q), QStringLiteral("Nenhuma Venda foi localizada!"));
+    MostraResultado(Linhas(*q), QStringLiteral("Nenhuma Venda foi localizada!"));
     if (lista->topLevelItemCount() == 0)
         EdtTextoLocaliza->clear();
 }

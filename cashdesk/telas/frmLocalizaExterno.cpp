@@ -16,9 +16,7 @@
 
 namespace cashdesk {
 
-namespace localizaExterno {
-
-QList<QVariantList> Linhas(db::Query &q)
+QList<QVariantList> TfrmLocalizaExterno::Linhas(db::Query &q)
 {
     QList<QVariantList> r;
     for (q.first(); !q.eof(); q.next()) {
@@ -29,8 +27,6 @@ QList<QVariantList> Linhas(db::Query &q)
     }
     return r;
 }
-
-} // namespace localizaExterno
 
 TfrmLocalizaExterno::TfrmLocalizaExterno(const QString &nome, const QString &titulo, const QStringList &opcoes,
                                          const QStringList &colunas, QWidget *parent)
@@ -162,7 +158,7 @@ void TfrmLocalizaOSLentavia::Localiza()
         sql += QStringLiteral(" and coalesce(O.nmCliente, CL.nmCliente) ilike '%' || :t || '%'");
     sql += QStringLiteral(" order by O.dtOS desc");
     auto q = db::NovaQuery(sql, nullptr, {{QStringLiteral("t"), texto}});
-    MostraResultado(localizaExterno::Linhas(*q), QStringLiteral("Não foi localizada nenhuma OS."));
+    MostraResultado(Linhas(*q), QStringLiteral("Não foi localizada nenhuma OS."));
 }
 
 // ---------------------------------------------------------------- land-lot contracts
@@ -212,7 +208,7 @@ void TfrmLocalizaContratoLoteamento::Localiza()
     }
     sql += QStringLiteral(" order by C.idContrato desc");
     auto q = db::NovaQuery(sql, nullptr, params);
-    MostraResultado(localizaExterno::Linhas(*q), QStringLiteral("Não foi localizada nenhuma OS."));
+    MostraResultado(Linhas(*q), QStringLiteral("Não foi localizada nenhuma OS."));
 }
 
 // ---------------------------------------------------------------- clinic contracts
@@ -249,7 +245,7 @@ void TfrmLocalizaContratoCliniTavoro::Localiza()
     }
     sql += QStringLiteral(" order by nmPessoa");
     auto q = db::NovaQuery(sql, &ConexaoTavoroSaude(), {{QStringLiteral("t"), texto}});
-    MostraResultado(localizaExterno::Linhas(*q), QStringLiteral("Nenhum Contrato foi localizado!"));
+    MostraResultado(Linhas(*q), QStringLiteral("Nenhum Contrato foi localizado!"));
     if (lista->topLevelItemCount() == 0)
         EdtTextoLocaliza->clear();
 }

@@ -5,6 +5,9 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+namespace db {
+class Query;
+}
 
 namespace cashdesk {
 
@@ -32,6 +35,8 @@ protected:
     // Fills the list from rows of values (the first is the key, hidden); the focus goes to the list, or
     // with no rows `vazio` is shown and the focus goes back to the text.
     void MostraResultado(const QList<QVariantList> &linhas, const QString &vazio);
+    // The rows of a query as lists of values, ready for MostraResultado.
+    static QList<QVariantList> Linhas(db::Query &q);
     void Confirma();
 };
 

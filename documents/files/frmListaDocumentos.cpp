@@ -119,11 +119,18 @@ void TfrmListaDocumentos::btnIncluirClick()
     const QString escolhido = EscolheArquivo ? EscolheArquivo() : QString();
     if (escolhido.isEmpty())
         return;
+    AlteraLista([&](TUploadWeb &web) {
+        documentos::IncluiNaLista(web, escolhido, documentos::NomeArmazenado(Local->DataServidor(), escolhido));
+    }, QStringLiteral("Item Salvo com Sucesso!"));
+}
+
+void TfrmListaDocumentos::AlteraLista(const std::function<void(TUploadWeb &web)> &altera, const QString &sucesso)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString erro;
     try {
         TUploadWeb web(Local->Configuracao());
-        documentos::IncluiNaLista(web, escolhido, documentos::NomeArmazenado(Local->DataServidor(), escolhido));
+        altera(web);
     } catch (const std::exception &e) {
         erro = QString::fromUtf8(e.what());
     }
@@ -132,7 +139,7 @@ void TfrmListaDocumentos::btnIncluirClick()
         Local->MSG_OK(QStringLiteral("ERRO: ") + erro, true);
         return;
     }
-    Local->MSG_OK(QStringLiteral("Item Salvo com Sucesso!"));
+    Local->MSG_OK(sucesso);
     MontaDocumentos();
 }
 
@@ -145,21 +152,9 @@ void TfrmListaDocumentos::btnRemoverClick()
     }
     if (Local->MSG_SIM_NAO(QStringLiteral("Deseja Realmente remover o Arquivo ") + it->text(0) + QStringLiteral(" ?")) != mrYes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString erro;
-    try {
-        TUploadWeb web(Local->Configuracao());
-        documentos::RemoveDaLista(web, it->data(0, Qt::UserRole).toInt(), it->text(1));
-    } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    if (!erro.isEmpty()) {
-        Local->MSG_OK(QStringLiteral("ERRO: ") + erro, true);
-        return;
-    }
-    Local->MSG_OK(QStringLiteral("Item Removido com Sucesso!"));
-    MontaDocumentos();
+    const int id = it->data(0, Qt::UserRole).toInt();
+    const QString arquivo = it->text(1);
+    AlteraLista([&](TUploadWeb &web) { documentos::RemoveDaLista(web, id, arquivo); }, QStringLiteral("Item Removido com Sucesso!"));
 }
 
 void TfrmListaDocumentos::btnDownloadClick()

@@ -5,6 +5,7 @@
 
 class QPushButton;
 class QTreeWidget;
+class TUploadWeb;
 
 // "Lista de Documentos": general documents published on the group's web server; everyone downloads and
 // views them, users with the codes add ("Incluir") and remove ("Remover") them.
@@ -29,4 +30,9 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    // Runs a change of the list against the web server under the wait cursor; its error is shown, its
+    // success told and the list read again.
+    void AlteraLista(const std::function<void(TUploadWeb &web)> &altera, const QString &sucesso);
 };

@@ -302,49 +302,45 @@ void ClickSign::EnviaDocumento(const QString &caminhoDocumento, const QString &,
     e.idAuxControle += 40;
 }
 
-QString ClickSign::CriaAssinante(const QString &TipoAssinante, int nnTipoAutenticacao)
+QString ClickSign::GuardaDoAssinante(const QString &TipoAssinante, const QString &caminhoApi, const QByteArray &corpo,
+                                     const QString &campo, const QString &erro, const CamposAssinante &cliente,
+                                     const CamposAssinante &gerente, const CamposAssinante &vendedor, int passo)
 {
-    const QJsonObject resp = posta(QStringLiteral("/api/v1/signers"), CorpoAssinante(TipoAssinante, nnTipoAutenticacao));
-    const QString chave = textoDe(caminho(resp, QStringLiteral("signer.key")));
-    if (chave.isEmpty())
-        throw ErroAssinatura(QStringLiteral("A ClickSign não devolveu a chave do assinante."));
+    const QJsonObject resp = posta(caminhoApi, corpo);
+    const QString valor = textoDe(caminho(resp, campo));
+    if (valor.isEmpty())
+        throw ErroAssinatura(erro);
+    const CamposAssinante *alvo = TipoAssinante == QLatin1String("Cliente")    ? &cliente
+                                  : TipoAssinante == QLatin1String("Gerente")  ? &gerente
+                                  : TipoAssinante == QLatin1String("Vendedor") ? &vendedor
+                                                                               : nullptr;
     ChavesAssinatura c;
-    if (TipoAssinante == QLatin1String("Cliente")) {
-        e.chaveAssinanteCliente = chave;
-        c.keyCliente = chave;
-    } else if (TipoAssinante == QLatin1String("Gerente")) {
-        e.chaveAssinanteGerente = chave;
-        c.keyGerente = chave;
-    } else if (TipoAssinante == QLatin1String("Vendedor")) {
-        e.chaveAssinanteVendedor = chave;
-        c.keyVendedor = chave;
+    if (alvo) {
+        e.*(alvo->envio) = valor;
+        c.*(alvo->linha) = valor;
     }
     AtualizaChaves(e.idContratoAssinatura, c);
-    e.idAuxControle += 400;
-    return chave;
+    e.idAuxControle += passo;
+    return valor;
+}
+
+QString ClickSign::CriaAssinante(const QString &TipoAssinante, int nnTipoAutenticacao)
+{
+    return GuardaDoAssinante(TipoAssinante, QStringLiteral("/api/v1/signers"), CorpoAssinante(TipoAssinante, nnTipoAutenticacao),
+                             QStringLiteral("signer.key"), QStringLiteral("A ClickSign não devolveu a chave do assinante."),
+                             {&EnvioAssinatura::chaveAssinanteCliente, &ChavesAssinatura::keyCliente},
+                             {&EnvioAssinatura::chaveAssinanteGerente, &ChavesAssinatura::keyGerente},
+                             {&EnvioAssinatura::chaveAssinanteVendedor, &ChavesAssinatura::keyVendedor}, 400);
 }
 
 QString ClickSign::AdicionaAssinante(const QString &TipoAssinante, const QString &sign_as, const QString &chaveDocumento1,
                                      const QString &, const QString &chaveAssinante)
 {
-    const QJsonObject resp = posta(QStringLiteral("/api/v1/lists"), CorpoLista(chaveDocumento1, chaveAssinante, sign_as));
-    const QString link = textoDe(caminho(resp, QStringLiteral("list.url")));
-    if (link.isEmpty())
-        throw ErroAssinatura(QStringLiteral("A ClickSign não devolveu o link da assinatura."));
-    ChavesAssinatura c;
-    if (TipoAssinante == QLatin1String("Cliente")) {
-        e.dsLinkAssinaturaCliente = link;
-        c.dsLinkCliente = link;
-    } else if (TipoAssinante == QLatin1String("Gerente")) {
-        e.dslinkAssinaturaGerente = link;
-        c.dsLinkGerente = link;
-    } else if (TipoAssinante == QLatin1String("Vendedor")) {
-        e.dsLinkAssinaturaVendedor = link;
-        c.dsLinkVendedor = link;
-    }
-    AtualizaChaves(e.idContratoAssinatura, c);
-    e.idAuxControle += 4000;
-    return link;
+    return GuardaDoAssinante(TipoAssinante, QStringLiteral("/api/v1/lists"), CorpoLista(chaveDocumento1, chaveAssinante, sign_as),
+                             QStringLiteral("list.url"), QStringLiteral("A ClickSign não devolveu o link da assinatura."),
+                             {&EnvioAssinatura::dsLinkAssinaturaCliente, &ChavesAssinatura::dsLinkCliente},
+                             {&EnvioAssinatura::dslinkAssinaturaGerente, &ChavesAssinatura::dsLinkGerente},
+                             {&EnvioAssinatura::dsLinkAssinaturaVendedor, &ChavesAssinatura::dsLinkVendedor}, 4000);
 }
 
 // ---------------------------------------------------------------- ForSign
@@ -364,6 +360,24 @@ QString ForSign::Prazo(const QDateTime &servidor)
     return servidor.addSecs(720 * 3600).toString(QStringLiteral("yyyy-MM-dd")) + kSufixoPrazo;
 }
 
+net::HttpResponse ForSign::posta(const QString &rota, const std::function<void(net::HttpRequest &)> &monta) const
+{
+    net::HttpRequest r;
+    r.method = QStringLiteral("POST");
+    QString base = m_cfg.urlForSign;
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    r.url = QUrl(base + rota);
+    monta(r);
+    r.setHeader("X-Api-Key", e.APIKey.toUtf8());
+    r.caCertificates = m_cfg.autoridades();
+    r.tls12OrLater = true;
+    const net::HttpResponse resp = net::HttpClient::send(r);
+    if (resp.status == 0)
+        throw ErroAssinatura(resp.error);
+    return resp;
+}
+
 bool ForSign::EnviaDocumentoForSign(const QString &caminhoDocumento, const QString &, const QString &nmContrato)
 {
     e.APIKey = m_cfg.chaveForSign;
@@ -374,19 +388,9 @@ bool ForSign::EnviaDocumentoForSign(const QString &caminhoDocumento, const QStri
         QFile f(caminhoDocumento);
         if (!f.open(QIODevice::ReadOnly))
             throw ErroAssinatura(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(caminhoDocumento));
-        net::HttpRequest r;
-        r.method = QStringLiteral("POST");
-        QString base = m_cfg.urlForSign;
-        while (base.endsWith(QLatin1Char('/')))
-            base.chop(1);
-        r.url = QUrl(base + QStringLiteral("/api/v2/document/upload"));
-        r.setMultipart({net::HttpPart{"file", f.readAll(), QFileInfo(caminhoDocumento).fileName(), "application/pdf"}});
-        r.setHeader("X-Api-Key", e.APIKey.toUtf8());
-        r.caCertificates = m_cfg.autoridades();
-        r.tls12OrLater = true;
-        const net::HttpResponse resp = net::HttpClient::send(r);
-        if (resp.status == 0)
-            throw ErroAssinatura(resp.error);
+        const net::HttpResponse resp = posta(QStringLiteral("/api/v2/document/upload"), [&](net::HttpRequest &r) {
+            r.setMultipart({net::HttpPart{"file", f.readAll(), QFileInfo(caminhoDocumento).fileName(), "application/pdf"}});
+        });
         if (resp.status >= 400) {
             e.Erro = m_cfg.semSegredos(QStringLiteral("Erro: ") + corpoCurto(resp.body));
         } else if (resp.status == 200 || resp.status == 201) {
@@ -532,21 +536,11 @@ QString ForSign::AdicionaAssinanteForSign(const QString &TipoAssinante, const QS
                          .toInt();
     const QByteArray corpo = CorpoOperacao(nmContrato, descricao, mensagem, Branding(logo));
     try {
-        net::HttpRequest r;
-        r.method = QStringLiteral("POST");
-        QString base = m_cfg.urlForSign;
-        while (base.endsWith(QLatin1Char('/')))
-            base.chop(1);
-        r.url = QUrl(base + QStringLiteral("/api/v1/operation"));
-        r.body = corpo;
-        r.setHeader("Content-Type", "application/json");
-        r.setHeader("Accept", "application/json");
-        r.setHeader("X-Api-Key", e.APIKey.toUtf8());
-        r.caCertificates = m_cfg.autoridades();
-        r.tls12OrLater = true;
-        const net::HttpResponse resp = net::HttpClient::send(r);
-        if (resp.status == 0)
-            throw ErroAssinatura(resp.error);
+        const net::HttpResponse resp = posta(QStringLiteral("/api/v1/operation"), [&](net::HttpRequest &r) {
+            r.body = corpo;
+            r.setHeader("Content-Type", "application/json");
+            r.setHeader("Accept", "application/json");
+        });
         if (resp.status >= 300) {
             e.Erro = m_cfg.semSegredos(QStringLiteral("Erro: ") + corpoCurto(resp.body));
         } else {

@@ -2,6 +2,7 @@
 // One electronic-signature send of a contract or pre-contract: the fields both send dialogs share, the
 // signature row's writes, and the two services' exchanges (ClickSign: document, signer, list; ForSign:
 // upload and operation). Plain classes: the dialogs drive them, tests call them without a window.
+#include "core/net/HttpClient.h"
 #include "documents/signature/ConfigAssinatura.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <stdexcept>
 
 namespace assinatura {
@@ -103,6 +105,16 @@ public:
 
 private:
     QJsonObject posta(const QString &caminho, const QByteArray &corpo);
+    // Where a signer's key or link is kept: in the send and in the row.
+    struct CamposAssinante {
+        QString EnvioAssinatura::*envio;
+        QVariant ChavesAssinatura::*linha;
+    };
+    // Posts for one signer and keeps the text the answer holds at `campo` in that signer's fields (the
+    // client's, the manager's or the seller's); an empty text is the error given.
+    QString GuardaDoAssinante(const QString &TipoAssinante, const QString &caminhoApi, const QByteArray &corpo,
+                              const QString &campo, const QString &erro, const CamposAssinante &cliente,
+                              const CamposAssinante &gerente, const CamposAssinante &vendedor, int passo);
     const ConfigAssinatura &m_cfg;
     EnvioAssinatura &e;
 };
@@ -129,6 +141,9 @@ public:
                              int branding) const;
 
 private:
+    // Sends a POST to `rota` of the service with the key and the certificate checks; `monta` adds the
+    // body. No answer at all is an error.
+    net::HttpResponse posta(const QString &rota, const std::function<void(net::HttpRequest &)> &monta) const;
     const ConfigAssinatura &m_cfg;
     EnvioAssinatura &e;
 };

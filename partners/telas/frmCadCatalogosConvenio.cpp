@@ -11,38 +11,39 @@ QV_REGISTRA_TELA(TfrmCadEspecialidade);
 QV_REGISTRA_TELA(TfrmCadServico_Convenios);
 QV_REGISTRA_TELA(TfrmCadTipoConvenio);
 
-TfrmCadEspecialidade::TfrmCadEspecialidade(QWidget *parent) : TfrmCad_SP(parent)
+QLineEdit *TfrmCadCatalogoConvenio::DescreveCatalogo(const QString &tabela, const QString &chave, const QString &select,
+                                                     const QString &colunaNome, const QString &objetoNome)
 {
     AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("conEspecialidade"), QStringLiteral("idEspecialidade"));
+    DescreveTabela(tabela, chave);
     DirecaoChaveInclusao = db::ParamDir::InOut;
     DirecaoRetornoInclusao = db::ParamDir::InOut;
-    DefineTabela(QStringLiteral("conEspecialidade"), QStringLiteral("idEspecialidade"));
-    SelectDescrito = QStringLiteral("select idEspecialidade, nmEspecialidade, nmEspecialidade as \"Especialidade\""
-                                    "  from conEspecialidade where 1 = 1");
-    OrdemDescrita = QStringLiteral("nmEspecialidade");
-    EdtNmEspecialidade = CampoTexto(QStringLiteral("nmEspecialidade"), QStringLiteral("Nome"));
-    EdtNmEspecialidade->setObjectName(QStringLiteral("EdtNmEspecialidade"));
-    EdtNmEspecialidade->setMaxLength(100);
-    CampoDescrito(QStringLiteral("nmEspecialidade")).apara = true;
+    DefineTabela(tabela, chave);
+    SelectDescrito = select;
+    OrdemDescrita = colunaNome;
+    auto *nome = CampoTexto(colunaNome, QStringLiteral("Nome"));
+    nome->setObjectName(objetoNome);
+    nome->setMaxLength(100);
+    CampoDescrito(colunaNome).apara = true;
+    return nome;
+}
+
+TfrmCadEspecialidade::TfrmCadEspecialidade(QWidget *parent) : TfrmCadCatalogoConvenio(parent)
+{
+    EdtNmEspecialidade = DescreveCatalogo(QStringLiteral("conEspecialidade"), QStringLiteral("idEspecialidade"),
+                                          QStringLiteral("select idEspecialidade, nmEspecialidade, nmEspecialidade as \"Especialidade\""
+                                                         "  from conEspecialidade where 1 = 1"),
+                                          QStringLiteral("nmEspecialidade"), QStringLiteral("EdtNmEspecialidade"));
     AdicionaBuscaPorColuna(QStringLiteral("Especialidade"), QStringLiteral("nmEspecialidade"));
     AdicionaColunaGrade(QStringLiteral("Especialidade"), QStringLiteral("Especialidade"), 350);
 }
 
-TfrmCadServico_Convenios::TfrmCadServico_Convenios(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadServico_Convenios::TfrmCadServico_Convenios(QWidget *parent) : TfrmCadCatalogoConvenio(parent)
 {
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("conServico"), QStringLiteral("idServico"));
-    DirecaoChaveInclusao = db::ParamDir::InOut;
-    DirecaoRetornoInclusao = db::ParamDir::InOut;
-    DefineTabela(QStringLiteral("conServico"), QStringLiteral("idServico"));
-    SelectDescrito = QStringLiteral("select idServico, nmServico, dsServico, nmServico as \"Serviço\", dsServico as \"Descrição\""
-                                    "  from conServico where 1 = 1");
-    OrdemDescrita = QStringLiteral("nmServico");
-    EdtNmServico = CampoTexto(QStringLiteral("nmServico"), QStringLiteral("Nome"));
-    EdtNmServico->setObjectName(QStringLiteral("EdtNmServico"));
-    EdtNmServico->setMaxLength(100);
-    CampoDescrito(QStringLiteral("nmServico")).apara = true;
+    EdtNmServico = DescreveCatalogo(QStringLiteral("conServico"), QStringLiteral("idServico"),
+                                    QStringLiteral("select idServico, nmServico, dsServico, nmServico as \"Serviço\", dsServico as \"Descrição\""
+                                                   "  from conServico where 1 = 1"),
+                                    QStringLiteral("nmServico"), QStringLiteral("EdtNmServico"));
     mmoDsServico = CampoMemo(QStringLiteral("dsServico"), QStringLiteral("Descrição"));
     mmoDsServico->setObjectName(QStringLiteral("mmoDsServico"));
     AdicionaBuscaPorColuna(QStringLiteral("Serviço"), QStringLiteral("nmServico"));
@@ -51,20 +52,12 @@ TfrmCadServico_Convenios::TfrmCadServico_Convenios(QWidget *parent) : TfrmCad_SP
     AdicionaColunaGrade(QStringLiteral("Descrição"), QStringLiteral("Descrição"), 200);
 }
 
-TfrmCadTipoConvenio::TfrmCadTipoConvenio(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadTipoConvenio::TfrmCadTipoConvenio(QWidget *parent) : TfrmCadCatalogoConvenio(parent)
 {
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("conTipoConvenio"), QStringLiteral("idTipoConvenio"));
-    DirecaoChaveInclusao = db::ParamDir::InOut;
-    DirecaoRetornoInclusao = db::ParamDir::InOut;
-    DefineTabela(QStringLiteral("conTipoConvenio"), QStringLiteral("idTipoConvenio"));
-    SelectDescrito = QStringLiteral("select idTipoConvenio, nmTipoConvenio, flTemEspecialidade, nmTipoConvenio as \"Tipo\""
-                                    "  from conTipoConvenio where 1 = 1");
-    OrdemDescrita = QStringLiteral("nmTipoConvenio");
-    EdtNmTipoConvenio = CampoTexto(QStringLiteral("nmTipoConvenio"), QStringLiteral("Nome"));
-    EdtNmTipoConvenio->setObjectName(QStringLiteral("EdtNmTipoConvenio"));
-    EdtNmTipoConvenio->setMaxLength(100);
-    CampoDescrito(QStringLiteral("nmTipoConvenio")).apara = true;
+    EdtNmTipoConvenio = DescreveCatalogo(QStringLiteral("conTipoConvenio"), QStringLiteral("idTipoConvenio"),
+                                         QStringLiteral("select idTipoConvenio, nmTipoConvenio, flTemEspecialidade, nmTipoConvenio as \"Tipo\""
+                                                        "  from conTipoConvenio where 1 = 1"),
+                                         QStringLiteral("nmTipoConvenio"), QStringLiteral("EdtNmTipoConvenio"));
     chkTemEspecialidade = CampoMarca(QStringLiteral("flTemEspecialidade"), QStringLiteral("Tem Especialidade"));
     chkTemEspecialidade->setObjectName(QStringLiteral("chkTemEspecialidade"));
     AdicionaBuscaPorColuna(QStringLiteral("Tipo"), QStringLiteral("nmTipoConvenio"));

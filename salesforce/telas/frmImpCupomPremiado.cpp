@@ -17,34 +17,59 @@
 
 QV_REGISTRA_TELA(TfrmImpCupomPremiado);
 
-TfrmImpCupomPremiado::TfrmImpCupomPremiado(QWidget *parent)
-    : TfrmImpContratoPai(QStringLiteral("Impressão de Cupons Premiados"), parent)
+QListWidget *TfrmImpCupomPremiadoPai::MontaCupons(const QString &objeto, const char *lista, const QString &titulo,
+                                                  const char *nomeMarca, QCheckBox **marca)
 {
-    setObjectName(QStringLiteral("frmImpCupomPremiado"));
+    setObjectName(objeto);
     AplicaMetadados(this);
     colunasListas = 1;
-    clbFiliais = NovaCheckList("clbFiliais", QStringLiteral("Filiais"), "chbMarcaDesmarcaTodosFilial",
-                               &chbMarcaDesmarcaTodosFilial, QStringLiteral("Marca/Desmarca todos"));
+    QListWidget *clb = NovaCheckListComMarca(lista, titulo, nomeMarca, marca, QStringLiteral("Marca/Desmarca todos"));
     edtNumeroSorteado = new TIntegerEdt(this);
     edtNumeroSorteado->setObjectName(QStringLiteral("edtNumeroSorteado"));
     edtQtdCupons = new TIntegerEdt(this);
     edtQtdCupons->setObjectName(QStringLiteral("edtQtdCupons"));
     filtros->addRow(QStringLiteral("Número Sorteado"), edtNumeroSorteado);
     filtros->addRow(QStringLiteral("Qtd de Cupons"), edtQtdCupons);
+    return clb;
+}
+
+std::optional<promocoes::SorteioCupons> TfrmImpCupomPremiadoPai::Sorteio()
+{
+    QString mensagem;
+    auto sorteio = promocoes::LeSorteioCupons(edtNumeroSorteado->text(), edtQtdCupons->text(), mensagem);
+    if (!sorteio) {
+        Local->MSG_OK(mensagem, true);
+        (edtNumeroSorteado->text().trimmed().isEmpty() ? edtNumeroSorteado : edtQtdCupons)->setFocus();
+    }
+    return sorteio;
+}
+
+QString TfrmImpCupomPremiadoPai::NomesMarcados(const QListWidget *clb)
+{
+    QStringList nomes;
+    for (int i = 0; i < clb->count(); ++i)
+        if (clb->item(i)->checkState() == Qt::Checked)
+            nomes << clb->item(i)->text().trimmed();
+    return nomes.join(QStringLiteral(", "));
+}
+
+TfrmImpCupomPremiado::TfrmImpCupomPremiado(QWidget *parent)
+    : TfrmImpCupomPremiadoPai(QStringLiteral("Impressão de Cupons Premiados"), parent)
+{
+    clbFiliais = MontaCupons(QStringLiteral("frmImpCupomPremiado"), "clbFiliais", QStringLiteral("Filiais"),
+                             "chbMarcaDesmarcaTodosFilial", &chbMarcaDesmarcaTodosFilial);
     edtDataInicial = NovaData("edtDataInicial", QStringLiteral("Data da Geração dos Cupons - Data Inicial:"));
     edtDataFinal = NovaData("edtDataFinal", QStringLiteral("Data Final:"));
     chkSorteioOndrela = new QCheckBox(QStringLiteral("Sorteio Ondrela"), this);
     chkSorteioOndrela->setObjectName(QStringLiteral("chkSorteioOndrela"));
     filtros->addRow(chkSorteioOndrela);
     btnVisualizar = NovoBotao("btnVisualizar", QStringLiteral("Visualizar"), [this] { btnVisualizarClick(); });
-    connect(chbMarcaDesmarcaTodosFilial, &QCheckBox::clicked, this,
-            [this] { MarcaTodos(clbFiliais, chbMarcaDesmarcaTodosFilial->isChecked()); });
     resize(560, 600);
 }
 
 void TfrmImpCupomPremiado::FormShow()
 {
-    TfrmImpContratoPai::FormShow();
+    TfrmImpCupomPremiadoPai::FormShow();
     edtDataInicial->setText(Hoje());
     edtDataFinal->setText(edtDataInicial->text());
     MontaFilial();
@@ -68,18 +93,10 @@ void TfrmImpCupomPremiado::btnVisualizarClick()
         edtDataInicial->setFocus();
         return;
     }
-    QString mensagem;
-    const auto sorteio = promocoes::LeSorteioCupons(edtNumeroSorteado->text(), edtQtdCupons->text(), mensagem);
-    if (!sorteio) {
-        Local->MSG_OK(mensagem, true);
-        (edtNumeroSorteado->text().trimmed().isEmpty() ? edtNumeroSorteado : edtQtdCupons)->setFocus();
+    const auto sorteio = Sorteio();
+    if (!sorteio)
         return;
-    }
     const QList<int> filiais = ui::MarcadosClb(clbFiliais);
-    QStringList nomes;
-    for (int i = 0; i < clbFiliais->count(); ++i)
-        if (clbFiliais->item(i)->checkState() == Qt::Checked)
-            nomes << clbFiliais->item(i)->text().trimmed();
     const bool ondrela = chkSorteioOndrela->isChecked();
     report::Report r;
     {
@@ -91,7 +108,7 @@ void TfrmImpCupomPremiado::btnVisualizarClick()
         if (!CarregaModelo(r, ondrela ? QStringLiteral("CuponsPremiadosOndrela") : QStringLiteral("CuponsPremiados"),
                            QStringLiteral("frxDBDataset1"), qryRelatorio))
             return;
-        r.setVariable(QStringLiteral("Filial"), nomes.join(QStringLiteral(", ")));
+        r.setVariable(QStringLiteral("Filial"), NomesMarcados(clbFiliais));
         r.setVariable(QStringLiteral("Periodo"),
                       QStringLiteral("Período: ") + edtDataInicial->text() + QStringLiteral(" a ") + edtDataFinal->text());
     }

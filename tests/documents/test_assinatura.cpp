@@ -217,6 +217,29 @@ TEST_F(Assinatura, ClickSignTresPassosELinha)
     EXPECT_EQ(valor(QStringLiteral("select count(*) from cntContratoAssinatura")).toInt(), 2);
 }
 
+// The manager's key and the seller's link land in their own fields and columns, not in the client's.
+TEST_F(Assinatura, ClickSignAssinantesDaEquipeEmSeusCampos)
+{
+    const ConfigAssinatura c = config();
+    peer->roteiro(clickSignOk());
+    EnvioAssinatura e = envioContrato();
+    enviaClickSign(c, e);
+    e.PessoaFisica = false;
+    ClickSign cs(c, e);
+    EXPECT_EQ(cs.CriaAssinante(QStringLiteral("Gerente"), 1), QStringLiteral("sig-456"));
+    EXPECT_EQ(cs.AdicionaAssinante(QStringLiteral("Vendedor"), QStringLiteral("sign"), e.chaveDocumento1, e.chaveDocumento2,
+                                   QStringLiteral("sig-456")),
+              QStringLiteral("https://app.clicksign.exemplo/sign/abc"));
+    EXPECT_EQ(e.chaveAssinanteGerente, QStringLiteral("sig-456"));
+    EXPECT_TRUE(e.chaveAssinanteVendedor.isEmpty());
+    EXPECT_EQ(e.dsLinkAssinaturaVendedor, QStringLiteral("https://app.clicksign.exemplo/sign/abc"));
+    EXPECT_TRUE(e.dslinkAssinaturaGerente.isEmpty());
+    EXPECT_EQ(e.idAuxControle, 8844);
+    EXPECT_EQ(valor(QStringLiteral("select concat_ws('|', keyGerente, coalesce(keyVendedor, '-'), coalesce(dsLinkGerente, '-'),"
+                                   " dsLinkVendedor) from cntContratoAssinatura")).toString(),
+              QStringLiteral("sig-456|-|-|https://app.clicksign.exemplo/sign/abc"));
+}
+
 TEST_F(Assinatura, ClickSignRecusaNoPasso3GuardaChaves)
 {
     const ConfigAssinatura c = config();

@@ -16,6 +16,7 @@
 #include "salesforce/telas/frmGeraCuponsRetroativo.h"
 #include "salesforce/telas/frmSorteio2017_ListaDeGanhadores.h"
 #include "salesforce/telas/frmImpCupomPremiado.h"
+#include "salesforce/telas/frmImpCupomPremiado2018.h"
 #include "salesforce/telas/frmSorteioIndividual.h"
 
 #include <QCheckBox>
@@ -203,6 +204,30 @@ TEST_F(TelasPromocao, ImpressaoDosCuponsPremiados)
     EXPECT_EQ(cupons, (QStringList{QStringLiteral("101"), QStringLiteral("99"), QStringLiteral("102")}));
     ASSERT_EQ(variaveis.size(), 1);
     EXPECT_TRUE(variaveis[0].startsWith(QStringLiteral("Período: ")));
+}
+
+// The 2018 screen: its box marks every regional, a count missing is told with the focus on it, and the
+// report names the regionals checked.
+TEST_F(TelasPromocao, CuponsPremiados2018MarcaRegionaisEChecaOSorteio)
+{
+    TfrmImpCupomPremiado2018 f;
+    f.show();
+    ASSERT_GE(f.clbRegional->count(), 2);
+    f.chbMarcaDesmarcaTodos->click();
+    for (int i = 0; i < f.clbRegional->count(); ++i)
+        EXPECT_EQ(f.clbRegional->item(i)->checkState(), Qt::Checked) << i;
+    f.chbMarcaDesmarcaTodos->click();
+    f.clbRegional->item(1)->setCheckState(Qt::Checked);
+    QStringList regionais;
+    TfrmImpCupomPremiado2018::Visualizador() = [&](report::Report &r) { regionais << r.variable(QStringLiteral("Regional")).toString(); };
+    f.edtNumeroSorteado->setText(QStringLiteral("100"));
+    f.edtQtdCupons->setText(QString());
+    f.btnVisualizar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Informe a Qtd de Cupons (um número inteiro maior que zero)."));
+    f.edtQtdCupons->setValor(3);
+    f.btnVisualizar->click();
+    TfrmImpCupomPremiado2018::Visualizador() = nullptr;
+    EXPECT_EQ(regionais, QStringList{f.clbRegional->item(1)->text().trimmed()});
 }
 
 // The referral registry: a 0 % promotion is refused by the screen; the name is kept in capitals; the
