@@ -316,6 +316,10 @@ TEST_F(CadastrosDocumentos, ListaDeDocumentos)
     QFile baixado(tmp.filePath(QStringLiteral("Calendário 2027.pdf")));
     ASSERT_TRUE(baixado.open(QIODevice::ReadOnly));
     EXPECT_EQ(baixado.readAll(), QByteArray("%PDF calendario"));
+    // A failed download says what failed, with none of the program's own names.
+    web.falhas(1);
+    f.btnDownload->click();
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Erro no download | Mensagem: "))) << msgs.last().toStdString();
     QString visto;
     f.Visualiza = [&](const QString &endereco, const QString &) { visto = endereco; };
     f.btnVisualizar->click();
