@@ -120,21 +120,26 @@ ListaDeUsuarios NovaListaDeUsuarios(QWidget *dono, const QStringList &colunas, i
     QObject::connect(l.somenteAtivos, &QCheckBox::clicked, dono, refaz);
     if (destaca) {
         ui::SelecionaAoFocar(lista);
-        QObject::connect(lista, &QTreeWidget::itemChanged, dono, [](QTreeWidgetItem *it, int coluna) {
-            if (coluna != 0)
-                return;
-            const bool marcado = it->checkState(0) == Qt::Checked;
-            for (int c = 0; c < it->columnCount(); ++c) {
-                QFont f = it->font(c);
-                if (f.bold() == marcado)
-                    continue;
-                f.setBold(marcado);
-                it->setFont(c, f);
-                it->setForeground(c, marcado ? QBrush(Qt::red) : QBrush(Qt::black));
-            }
-        });
+        DestacaMarcados(lista);
     }
     return l;
+}
+
+void DestacaMarcados(QTreeWidget *lista)
+{
+    QObject::connect(lista, &QTreeWidget::itemChanged, lista, [](QTreeWidgetItem *it, int coluna) {
+        if (coluna != 0)
+            return;
+        const bool marcado = it->checkState(0) == Qt::Checked;
+        for (int c = 0; c < it->columnCount(); ++c) {
+            QFont f = it->font(c);
+            if (f.bold() == marcado)
+                continue;
+            f.setBold(marcado);
+            it->setFont(c, f);
+            it->setForeground(c, marcado ? QBrush(Qt::red) : QBrush(Qt::black));
+        }
+    });
 }
 
 void PreencheUsuarios(const ListaDeUsuarios &l, bool limitado, int idFilialAdm, int idFilial, bool marca)

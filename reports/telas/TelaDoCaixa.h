@@ -66,6 +66,8 @@ struct ListaDeUsuarios {
 };
 ListaDeUsuarios NovaListaDeUsuarios(QWidget *dono, const QStringList &colunas, int larguraLogin, const QString &textoMarca,
                                     bool destaca, const std::function<void()> &refaz);
+// A ticked row of the list is drawn in bold red, an unticked one in regular black.
+void DestacaMarcados(QTreeWidget *lista);
 // Fills the list with the users of the branches the logged user sees, narrowed by administrative branch
 // and branch (0: any), only himself when limited, only the active ones when that box is ticked; every
 // row starts with `marca`.

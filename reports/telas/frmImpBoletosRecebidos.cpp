@@ -98,19 +98,7 @@ TfrmImpBoletosRecebidos::TfrmImpBoletosRecebidos(QWidget *parent)
     });
     connect(cmbFiliaisDoUsuario, QOverload<int>::of(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     // A ticked user is drawn in bold red.
-    connect(LsvUsuarios, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem *it, int coluna) {
-        if (coluna != 0)
-            return;
-        const bool marcado = it->checkState(0) == Qt::Checked;
-        for (int c = 0; c < it->columnCount(); ++c) {
-            QFont f = it->font(c);
-            if (f.bold() == marcado)
-                continue;
-            f.setBold(marcado);
-            it->setFont(c, f);
-            it->setForeground(c, marcado ? QBrush(Qt::red) : QBrush(Qt::black));
-        }
-    });
+    caixa::DestacaMarcados(LsvUsuarios);
 }
 
 void TfrmImpBoletosRecebidos::FormShow()
