@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QHostAddress>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
@@ -497,8 +499,16 @@ bool TfrmPrincipalPai::eventFilter(QObject *o, QEvent *e)
 
 void TfrmPrincipalPai::PosicionaLista()
 {
+    // Twice the box, or as wide as the longest path found, so that items whose paths begin alike (the
+    // cash reports' "Caixa Analítico ...") are read whole; never past the window's left edge.
     const QPoint canto = edtPesquisaMenus->mapTo(this, QPoint(edtPesquisaMenus->width(), edtPesquisaMenus->height() + 1));
-    const int largura = qMin(edtPesquisaMenus->width() * 4, canto.x());
+    int texto = 0;
+    const QFontMetrics fm(lsbPesquisaMenus->font());
+    for (int i = 0; i < lsbPesquisaMenus->count(); ++i)
+        texto = qMax(texto, fm.horizontalAdvance(lsbPesquisaMenus->item(i)->text()));
+    const int bordas = 2 * lsbPesquisaMenus->frameWidth() + lsbPesquisaMenus->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       4 * lsbPesquisaMenus->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    const int largura = qMin(qMax(edtPesquisaMenus->width() * 2, texto + bordas), canto.x());
     lsbPesquisaMenus->setGeometry(canto.x() - largura, canto.y(), largura, 198);
 }
 
@@ -519,7 +529,6 @@ void TfrmPrincipalPai::edtPesquisaMenusChange(const QString &texto)
         lsbPesquisaMenus->hide();
         return;
     }
-    PosicionaLista();
     QList<QAction *> topo;
     for (QMenu *m : MenusPrincipais)
         topo << m->menuAction();
@@ -528,6 +537,7 @@ void TfrmPrincipalPai::edtPesquisaMenusChange(const QString &texto)
         it->setToolTip(r.caminho);
         it->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(r.item)));
     }
+    PosicionaLista();
     lsbPesquisaMenus->setVisible(lsbPesquisaMenus->count() > 0);
     if (lsbPesquisaMenus->count() > 0)
         lsbPesquisaMenus->raise();

@@ -1,4 +1,5 @@
 #include "core/frmSimples.h"
+#include "core/ui/TamanhoDaColuna.h"
 #include "core/report/Report.h"
 #include "core/Aplicacao.h"
 #include "core/db/Query.h"
@@ -83,6 +84,7 @@ void TfrmSimples::showEvent(QShowEvent *e)
     if (e->spontaneous() || (EhFilhaMdi() && m_mostrada))
         return;
     m_mostrada = true;
+    ui::AvisaNoLimite(this);
     FormShow();
 }
 

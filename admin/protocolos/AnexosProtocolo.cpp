@@ -1,4 +1,5 @@
 #include "admin/protocolos/AnexosProtocolo.h"
+#include "core/net/Segredos.h"
 #include "core/ui/LinhaDeBotoes.h"
 #include "core/ui/Listas.h"
 #include "admin/protocolos/Protocolos.h"
@@ -160,8 +161,8 @@ void TAnexosProtocolo::Anexar()
                 AnexaArquivosProtocolo(m_sessao, m_servicos, idProtocolo, {arquivo},
                                        [&](const QString &nome) { provisorio->setText(0, nome); });
             }
-        } catch (const std::exception &) {
-            Avisos->Erro(FalhaAoAnexar);
+        } catch (const std::exception &e) {
+            Avisos->Erro(net::TextoDaFalha(e, FalhaAoAnexar));
         }
     }
     MontaAnexos();

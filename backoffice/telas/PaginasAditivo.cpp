@@ -1,4 +1,5 @@
 #include "backoffice/telas/PaginasAditivo.h"
+#include "core/net/Segredos.h"
 #include "backoffice/solicitacao/AssinaturaEletronica.h"
 
 #include "backoffice/solicitacao/Aditivos.h"
@@ -955,8 +956,8 @@ void PaginasAditivo::btnAnexarClick()
         ex().arquivos.append({0, e.nmOriginal, e.dsCaminho, e.dsTamanho});
         ex().anexos << e.nmOriginal;
         mostraExclusao();
-    } catch (const std::exception &) {
-        Local->MSG_OK(QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"), true);
+    } catch (const std::exception &e) {
+        Local->MSG_OK(net::TextoDaFalha(e, QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!")), true);
     }
     QApplication::restoreOverrideCursor();
     btnAnexar->setText(QStringLiteral("Anexar"));

@@ -1,4 +1,5 @@
 #include "backoffice/telas/PaginasAlteracao.h"
+#include "core/net/Segredos.h"
 
 #include "backoffice/solicitacao/ArquivosSolicitacao.h"
 #include "core/net/Armazenamento.h"
@@ -180,9 +181,9 @@ TPaginasAlteracao::TPaginasAlteracao(TfrmCadSolicitacaoCPD *form) : QObject(form
             const QString nome = m_arquivos->Envia(arquivo).dsCaminho;
             QApplication::restoreOverrideCursor();
             return nome;
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
             QApplication::restoreOverrideCursor();
-            Local->MSG_OK(QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"), true);
+            Local->MSG_OK(net::TextoDaFalha(e, QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!")), true);
             return QString();
         }
     };

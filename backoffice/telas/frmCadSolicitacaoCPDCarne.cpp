@@ -1,6 +1,7 @@
 // The entry form's booklet, card and attachment tabs: their extra controls, what they show and collect,
 // the file actions of the attachment tab and what follows a committed save.
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
+#include "core/net/Segredos.h"
 
 #include "backoffice/solicitacao/ArquivosSolicitacao.h"
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
@@ -241,9 +242,9 @@ void TfrmCadSolicitacaoCPD::incluiAnexo()
         x.nmTipoArquivo = cbbTipoArquivo->currentText();
         Dados.anexos.arquivos.append(x);
         new QTreeWidgetItem(lvAnexoArquivo, {x.nmArquivo, x.dsTamanho, x.nmTipoArquivo});
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         QGuiApplication::restoreOverrideCursor();
-        Local->MSG_OK(QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"), true);
+        Local->MSG_OK(net::TextoDaFalha(e, QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!")), true);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     }
     QGuiApplication::restoreOverrideCursor();

@@ -55,7 +55,8 @@ TfrmImpCarneEmPDFParaGrafica::TfrmImpCarneEmPDFParaGrafica(QWidget *parent) : Tf
 
     // The form scrolls on a screen shorter than it.
     auto *v = new QVBoxLayout(AreaRolavel(this));
-    auto *grupos = new QHBoxLayout;
+    // The four choices two by two: in one row they are wider than a notebook's screen allows the form.
+    auto *grupos = new QGridLayout;
     rgTipoContrato = new TRadioGrupo(QStringLiteral("Tipo de Contrato"), {QStringLiteral("Quorvane"), QStringLiteral("Cemitério")}, this);
     rgCarneBoleto = new TRadioGrupo(QStringLiteral("Carnê ou Boleto"), {QStringLiteral("Carnê"), QStringLiteral("Boleto")}, this);
     rgLayoutCarne = new TRadioGrupo(QStringLiteral("Layout do Carnê"), {QStringLiteral("3 Contratos"), QStringLiteral("4 Contratos")}, this);
@@ -66,8 +67,11 @@ TfrmImpCarneEmPDFParaGrafica::TfrmImpCarneEmPDFParaGrafica(QWidget *parent) : Tf
     rgLayoutCarne->setItemIndex(0);
     rgLayoutCarne->setEnabled(false);
     rgTipoCobranca->setItemIndex(0);
-    for (TRadioGrupo *g : {rgTipoContrato, rgCarneBoleto, rgLayoutCarne, rgTipoCobranca})
-        grupos->addWidget(g);
+    int n = 0;
+    for (TRadioGrupo *g : {rgTipoContrato, rgCarneBoleto, rgLayoutCarne, rgTipoCobranca}) {
+        grupos->addWidget(g, n / 2, n % 2);
+        ++n;
+    }
     v->addLayout(grupos);
 
     auto *g = new QGridLayout;
@@ -235,6 +239,9 @@ TfrmImpCarneEmPDFParaGrafica::TfrmImpCarneEmPDFParaGrafica(QWidget *parent) : Tf
     connect(btnDesmarcarImpresso, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnDesmarcarImpressoClick(); }); });
     connect(btnRemoverDoArquivo, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnRemoverDoArquivoClick(); }); });
     AtualizaTipos();
+    // Opens at the size its controls ask for, as far as the screen allows (the base's default size is
+    // narrower than they are).
+    resize(sizeHint());
 }
 
 TfrmImpCarneEmPDFParaGrafica::~TfrmImpCarneEmPDFParaGrafica() = default;

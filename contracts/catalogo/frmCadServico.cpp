@@ -1,4 +1,5 @@
 #include "contracts/catalogo/frmCadServico.h"
+#include "core/net/Segredos.h"
 #include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/catalogo/CatalogoServico.h"
 #include "core/Local.h"
@@ -606,6 +607,7 @@ void TfrmCadServico::btnAnexoClick()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ArquivoEmProcesso = true;
     bool ok = false;
+    QString falha = QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!");
     try {
         net::TArmazenamento armazenamento = Local->Armazenamento();
         const QString limpo = util::TrocaCaracterEspecial(QFileInfo(arquivo).fileName(), true);
@@ -616,11 +618,12 @@ void TfrmCadServico::btnAnexoClick()
         dsTamanhoAnexo = catalogo::TamanhoDoArquivoTexto(util::TamanhoDoArquivo(arquivo));
         ok = armazenamento.AWS_S3_EnviarArquivo(armazenamento.AWS_S3_Bucket(), arquivo,
                                                 catalogo::PastaAnexosServico() + nome);
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
         ok = false;
+        falha = net::TextoDaFalha(e, falha);
     }
     ArquivoEmProcesso = false;
     QApplication::restoreOverrideCursor();
     if (!ok)
-        Local->MSG_OK(QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"), true);
+        Local->MSG_OK(falha, true);
 }

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QLineEdit>
+#include <QToolTip>
 
 #include <exception>
 
@@ -42,6 +43,25 @@ void LimitaPelaColuna(QLineEdit *edit, const QString &tabela, const QString &col
     const int n = TamanhoDaColuna(tabela, coluna);
     if (edit && n > 0)
         edit->setMaxLength(n);
+}
+
+QString TextoDoLimite(int limite)
+{
+    return QStringLiteral("Este campo aceita no máximo %1 caracteres.").arg(limite);
+}
+
+void AvisaNoLimite(QWidget *raiz)
+{
+    for (QLineEdit *e : raiz->findChildren<QLineEdit *>()) {
+        if (e->property("qvAvisaNoLimite").toBool())
+            continue;
+        e->setProperty("qvAvisaNoLimite", true);
+        QObject::connect(e, &QLineEdit::inputRejected, e, [e] {
+            if (!e->inputMask().isEmpty() || e->text().size() < e->maxLength())
+                return;
+            QToolTip::showText(e->mapToGlobal(QPoint(0, e->height())), TextoDoLimite(e->maxLength()), e);
+        });
+    }
 }
 
 } // namespace ui

@@ -128,6 +128,8 @@ QString TextoDaCelula(const QVariant &v)
 LeituraPlanilha LeMargens(const office::PlanilhaLida &p)
 {
     LeituraPlanilha l;
+    l.linhasUsadas = p.quantidadeDeLinhas();
+    l.colunasUsadas = p.quantidadeDeColunas();
     const Cabecalho cpf = procura(p, QStringLiteral("CPF"));
     if (cpf.linha == 0)
         return l;
@@ -145,6 +147,8 @@ LeituraPlanilha LeMargens(const office::PlanilhaLida &p)
 LeituraPlanilha LeEmprestimos(const office::PlanilhaLida &p)
 {
     LeituraPlanilha l;
+    l.linhasUsadas = p.quantidadeDeLinhas();
+    l.colunasUsadas = p.quantidadeDeColunas();
     const Cabecalho cpf = procura(p, QStringLiteral("CPF"));
     const Cabecalho valor = procura(p, QStringLiteral("VALOR"));
     const Cabecalho data = procura(p, QStringLiteral("DATA"));
@@ -236,6 +240,15 @@ int GravaEmprestimos(TAcao &a, const LoteConsignado &lote)
                    {QStringLiteral("qtd"), QVariant(), db::ParamDir::Out}})
         .value(QStringLiteral("qtd"))
         .toInt();
+}
+
+LoteConsignado ParteDoLote(const LoteConsignado &lote, int inicio, int n)
+{
+    LoteConsignado parte;
+    parte.cpfs = lote.cpfs.mid(inicio, n);
+    parte.valores = lote.valores.mid(inicio, n);
+    parte.datas = lote.datas.mid(inicio, n);
+    return parte;
 }
 
 } // namespace consignado

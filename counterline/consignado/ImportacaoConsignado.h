@@ -34,6 +34,7 @@ struct LeituraPlanilha {
     QList<LinhaPlanilha> linhas;
     bool exportar = false;            // the headers are exactly the expected ones
     QString aviso;                    // "Arquivo Não Possui as Colunas Informadas no Texto Informativo!"
+    int linhasUsadas = 0, colunasUsadas = 0;   // the sheet's used range, its header row included
 };
 LeituraPlanilha LeMargens(const office::PlanilhaLida &p);
 LeituraPlanilha LeEmprestimos(const office::PlanilhaLida &p);
@@ -52,5 +53,7 @@ LoteConsignado PreparaEmprestimos(const LeituraPlanilha &l);
 // The writes, in the caller's action; the number of rows written.
 int GravaMargens(TAcao &a, const LoteConsignado &lote);
 int GravaEmprestimos(TAcao &a, const LoteConsignado &lote);
+// `n` rows of a batch from row `inicio`, for writing a long batch in parts.
+LoteConsignado ParteDoLote(const LoteConsignado &lote, int inicio, int n);
 
 } // namespace consignado

@@ -112,9 +112,10 @@ void TfrmImportaConsignadoPai::LerArquivo(const QString &arquivo)
         return;
     }
     leitura = m_emprestimos ? LeEmprestimos(p) : LeMargens(p);
-    StringGrid1->setColumnCount(qMax(1, int(leitura.cabecalhos.size())));
+    // The grid spans the sheet's used range (its header row apart), whatever lies beside the columns read.
+    StringGrid1->setColumnCount(qMax(1, qMax(int(leitura.cabecalhos.size()), leitura.colunasUsadas)));
     StringGrid1->setHorizontalHeaderLabels(leitura.cabecalhos);
-    StringGrid1->setRowCount(leitura.linhas.size());
+    StringGrid1->setRowCount(qMax(int(leitura.linhas.size()), leitura.linhasUsadas - 1));
     for (int i = 0; i < leitura.linhas.size(); ++i) {
         const LinhaPlanilha &l = leitura.linhas[i];
         const QStringList celulas = m_emprestimos ? QStringList{l.cpf, l.valor, l.data} : QStringList{l.cpf};
@@ -135,12 +136,23 @@ void TfrmImportaConsignadoPai::btnGerarClick()
         Local->MSG_OK(lote.erro, true);
         return;
     }
+    // One transaction, written in parts so that the bar steps with the rows; a refused part writes nothing.
+    const int total = lote.cpfs.size();
+    const int passo = qMax(1, LinhasPorPasso);
     pbProgress->setVisible(true);
-    pbProgress->setRange(0, 1);
+    pbProgress->setRange(0, qMax(1, total));
     pbProgress->setValue(0);
-    if (!ExecutaAcaoDetalhe([&](TAcao &a) { m_emprestimos ? GravaEmprestimos(a, lote) : GravaMargens(a, lote); }))
+    if (!ExecutaAcaoDetalhe([&](TAcao &a) {
+            for (int i = 0; i < total; i += passo) {
+                const LoteConsignado parte = ParteDoLote(lote, i, passo);
+                m_emprestimos ? GravaEmprestimos(a, parte) : GravaMargens(a, parte);
+                pbProgress->setValue(qMin(total, i + passo));
+            }
+        })) {
+        pbProgress->setValue(0);
         return;
-    pbProgress->setValue(1);
+    }
+    pbProgress->setValue(pbProgress->maximum());
     Local->MSG_OK(QStringLiteral("Arquivo Salvo com Sucesso!"));
     btnGerar->setEnabled(false);
     if (m_emprestimos)

@@ -26,6 +26,8 @@ public:
     QProgressBar *pbProgress;
     std::function<QString()> EscolheArquivo;   // the file dialog; tests put their answer here
     consignado::LeituraPlanilha leitura;
+    // Rows written per call: the bar steps after each part.
+    int LinhasPorPasso = 500;
 
     void edtArquivoRightButtonClick();
     void LerArquivo(const QString &arquivo);

@@ -24,7 +24,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
-#include <typeinfo>
 
 QV_REGISTRA_TELA(TfrmListaDocumentos);
 
@@ -188,8 +187,7 @@ void TfrmListaDocumentos::btnDownloadClick()
     } catch (const net::NaoConfigurado &e) {
         erro = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
-        erro = QStringLiteral("Erro: ") + QString::fromLatin1(typeid(e).name()) + QStringLiteral(" | Mensagem: ") +
-               QString::fromUtf8(e.what()) + QStringLiteral(".");
+        erro = QStringLiteral("Erro no download | Mensagem: ") + QString::fromUtf8(e.what()) + QStringLiteral(".");
     }
     QApplication::restoreOverrideCursor();
     if (!erro.isEmpty())

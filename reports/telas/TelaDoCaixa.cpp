@@ -1,15 +1,202 @@
 #include "reports/telas/TelaDoCaixa.h"
 
 #include "core/Geral.h"
+#include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
+#include "core/report/Report.h"
+#include "core/ui/CoresEFoco.h"
 #include "core/ui/Listas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 
 namespace caixa {
+
+QComboBox *NovoCombo(const char *nome)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+
+QCheckBox *NovaCaixa(const char *nome, const QString &texto)
+{
+    auto *c = new QCheckBox(texto);
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+
+QLineEdit *NovaData(const char *nome, const QString &mascara)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QLatin1String(nome));
+    e->setInputMask(mascara + QStringLiteral(";_"));
+    return e;
+}
+
+void PeriodoDaTela::Inicia(const QDate &hoje)
+{
+    limites = IniciaPeriodo(Local->Sessao(), hoje, ini, fim, ligado);
+}
+
+bool PeriodoDaTela::Confere(bool porHora) const
+{
+    QLineEdit *foco = nullptr;
+    QString erro;
+    bool comoErro = true;
+    if (!LeDataHora(ini->text(), porHora).isValid()) {
+        foco = ini;
+        erro = textoInicial;
+        comoErro = invalidaComoErro;
+    } else if (!LeDataHora(fim->text(), porHora).isValid()) {
+        foco = fim;
+        erro = textoFinal;
+        comoErro = invalidaComoErro;
+    } else {
+        int campo = 0;
+        erro = ValidaPeriodo(ini->text(), fim->text(), porHora, limites, &campo);
+        foco = campo == 2 ? fim : ini;
+    }
+    if (erro.isEmpty())
+        return true;
+    Local->MSG_OK(erro, comoErro);
+    foco->setFocus();
+    return false;
+}
+
+void PeriodoDaTela::MostraHora(bool porHora)
+{
+    for (QLineEdit *e : {ini, fim}) {
+        const QString texto = e->text();
+        e->setInputMask(porHora ? QStringLiteral("99/99/9999 99:99;_") : QStringLiteral("99/99/9999;_"));
+        e->setText(texto.left(10));
+    }
+    ini->setFocus();
+}
+
+QHBoxLayout *LinhaDoPeriodo(PeriodoDaTela &p, const char *nomeIni, const char *nomeFim)
+{
+    auto *l = new QHBoxLayout;
+    p.ini = NovaData(nomeIni);
+    p.fim = NovaData(nomeFim);
+    l->addWidget(new QLabel(QStringLiteral("Data Inicial:")));
+    l->addWidget(p.ini);
+    l->addWidget(new QLabel(QStringLiteral("Data Final:")));
+    l->addWidget(p.fim);
+    return l;
+}
+
+QGroupBox *CaixaDoPeriodo(const QString &titulo, PeriodoDaTela &p, const char *nomeIni, const char *nomeFim)
+{
+    auto *g = new QGroupBox(titulo);
+    g->setLayout(LinhaDoPeriodo(p, nomeIni, nomeFim));
+    return g;
+}
+
+ListaDeUsuarios NovaListaDeUsuarios(QWidget *dono, const QStringList &colunas, int larguraLogin, const QString &textoMarca,
+                                    bool destaca, const std::function<void()> &refaz)
+{
+    ListaDeUsuarios l;
+    l.lista = new QTreeWidget;
+    l.lista->setObjectName(QStringLiteral("LsvUsuarios"));
+    l.lista->setHeaderLabels(colunas);
+    l.lista->setRootIsDecorated(false);
+    l.lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    l.lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    l.lista->header()->resizeSection(0, larguraLogin);
+    l.marcaTodos = NovaCaixa("ChbMarcaDesmarcaUsuarios", textoMarca);
+    l.somenteAtivos = NovaCaixa("ChbExibirSomenteAtivos", QStringLiteral("Exibir somente os ativos"));
+    l.somenteAtivos->setChecked(true);
+    QTreeWidget *lista = l.lista;
+    QObject::connect(l.marcaTodos, &QCheckBox::clicked, dono, [lista](bool marcado) { ui::MarcaLsv(lista, marcado); });
+    QObject::connect(l.somenteAtivos, &QCheckBox::clicked, dono, refaz);
+    if (destaca) {
+        ui::SelecionaAoFocar(lista);
+        DestacaMarcados(lista);
+    }
+    return l;
+}
+
+void DestacaMarcados(QTreeWidget *lista)
+{
+    QObject::connect(lista, &QTreeWidget::itemChanged, lista, [](QTreeWidgetItem *it, int coluna) {
+        if (coluna != 0)
+            return;
+        const bool marcado = it->checkState(0) == Qt::Checked;
+        for (int c = 0; c < it->columnCount(); ++c) {
+            QFont f = it->font(c);
+            if (f.bold() == marcado)
+                continue;
+            f.setBold(marcado);
+            it->setFont(c, f);
+            it->setForeground(c, marcado ? QBrush(Qt::red) : QBrush(Qt::black));
+        }
+    });
+}
+
+void PreencheUsuarios(const ListaDeUsuarios &l, bool limitado, int idFilialAdm, int idFilial, bool marca)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral(
+        "select U.idPessoa, upper(trim(U.nmLogin)) as nmLogin, trim(P.nmPessoa) as nmPessoa, trim(F.nmFilial) as nmFilial"
+        " from segUsuario U join tbgPessoa P on U.idPessoa = P.idPessoa join tbgFilial F on U.idFilial = F.idFilial"
+        " where U.idFilial in (select VF.idFilial from segVisibilidadeFilial VF where VF.idUsuario = :u)"
+        " and (not :limitado or U.idPessoa = :u)"
+        " and (:fa = 0 or F.idFilialAdministrativa = :fa)"
+        " and (:fil = 0 or U.idFilial = :fil)"
+        " and (not :ativos or U.dtInativo is null)"
+        " order by 2, 3"));
+    q.bind(QStringLiteral("u"), Local->idUsuario);
+    q.bind(QStringLiteral("limitado"), limitado);
+    q.bind(QStringLiteral("fa"), idFilialAdm);
+    q.bind(QStringLiteral("fil"), idFilial);
+    q.bind(QStringLiteral("ativos"), l.somenteAtivos->isChecked());
+    q.open();
+    l.lista->clear();
+    const bool comFilial = l.lista->columnCount() > 2;
+    for (q.first(); !q.eof(); q.next()) {
+        auto *it = new QTreeWidgetItem(l.lista);
+        it->setText(0, q.fieldByName(QStringLiteral("nmLogin")).asString());
+        it->setText(1, q.fieldByName(QStringLiteral("nmPessoa")).asString());
+        const QString filial = q.fieldByName(QStringLiteral("nmFilial")).asString();
+        if (comFilial)
+            it->setText(2, filial);
+        it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idPessoa")).asInteger());
+        it->setData(1, Qt::UserRole, filial);
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, marca ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+QList<ItemMarcado> ItensDaLista(const QTreeWidget *lsv)
+{
+    QList<ItemMarcado> r;
+    for (int i = 0; i < lsv->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *it = lsv->topLevelItem(i);
+        r.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->checkState(0) == Qt::Checked});
+    }
+    return r;
+}
+
+Carregando::Carregando(const QString &texto) { Local->MSG_Carregando(texto); }
+
+Carregando::~Carregando() { Local->CarregandoFechar(); }
+
+void Mostra(report::Report &r, const std::function<void(report::Report &)> &visualizador, QWidget *pai)
+{
+    if (visualizador)
+        visualizador(r);
+    else
+        r.preview(pai);
+}
 
 QDate DiaDoServidor(const TGeral &contexto)
 {

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -61,6 +62,10 @@ TfrmImpBoletosRecebidos::TfrmImpBoletosRecebidos(QWidget *parent)
     LsvUsuarios->setSelectionBehavior(QAbstractItemView::SelectRows);
     LsvUsuarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LsvUsuarios->header()->resizeSection(0, 110);
+    // Room for a login and a whole name, and for a dozen users at a glance.
+    m_larguraMinimaUsuarios = 110 + LsvUsuarios->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24;
+    LsvUsuarios->setMinimumWidth(m_larguraMinimaUsuarios);
+    LsvUsuarios->setMinimumHeight(LsvUsuarios->fontMetrics().height() * 18);
     v->addWidget(LsvUsuarios);
     ChbMarcaDesmarcaUsuarios = new QCheckBox(QStringLiteral("Marca/Desmarca todos"), g);
     ChbMarcaDesmarcaUsuarios->setObjectName(QStringLiteral("ChbMarcaDesmarcaUsuarios"));
@@ -93,19 +98,7 @@ TfrmImpBoletosRecebidos::TfrmImpBoletosRecebidos(QWidget *parent)
     });
     connect(cmbFiliaisDoUsuario, QOverload<int>::of(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
     // A ticked user is drawn in bold red.
-    connect(LsvUsuarios, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem *it, int coluna) {
-        if (coluna != 0)
-            return;
-        const bool marcado = it->checkState(0) == Qt::Checked;
-        for (int c = 0; c < it->columnCount(); ++c) {
-            QFont f = it->font(c);
-            if (f.bold() == marcado)
-                continue;
-            f.setBold(marcado);
-            it->setFont(c, f);
-            it->setForeground(c, marcado ? QBrush(Qt::red) : QBrush(Qt::black));
-        }
-    });
+    caixa::DestacaMarcados(LsvUsuarios);
 }
 
 void TfrmImpBoletosRecebidos::FormShow()
@@ -207,6 +200,14 @@ void TfrmImpBoletosRecebidos::MontaUsuarios()
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(0, Qt::Unchecked);
     }
+    // Names are read whole: the login column takes its longest login and the list is wide enough for the
+    // longest name beside it.
+    const QAbstractItemView *vista = LsvUsuarios;
+    const int login = qMax(110, vista->sizeHintForColumn(0));
+    LsvUsuarios->header()->resizeSection(0, login);
+    LsvUsuarios->setMinimumWidth(qMax(m_larguraMinimaUsuarios, login + vista->sizeHintForColumn(1) +
+                                                                  2 * LsvUsuarios->frameWidth() +
+                                                                  LsvUsuarios->style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
 }
 
 void TfrmImpBoletosRecebidos::btnVisualizarClick()
@@ -215,13 +216,9 @@ void TfrmImpBoletosRecebidos::btnVisualizarClick()
     if (!Data(EdtDtIni, QStringLiteral("ATENÇÃO! A data Inicial é inválida!"), ini) ||
         !Data(EdtDtFim, QStringLiteral("ATENÇÃO! A data Final é inválida!"), fim))
         return;
-    QList<caixa::ItemMarcado> usuarios;
-    for (int i = 0; i < LsvUsuarios->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *it = LsvUsuarios->topLevelItem(i);
-        usuarios.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->checkState(0) == Qt::Checked});
-    }
     caixa::FiltrosCaixa f;
-    const QString erro = caixa::LeFiltros(f, caixa::ItensDaLista(clbTipoFatura), caixa::ItensDaLista(clbFiliaisDosContratos), caixa::ItensDaLista(clbFiliaisDaBaixa), usuarios);
+    const QString erro = caixa::LeFiltros(f, caixa::ItensDaLista(clbTipoFatura), caixa::ItensDaLista(clbFiliaisDosContratos),
+                                          caixa::ItensDaLista(clbFiliaisDaBaixa), caixa::ItensDaLista(LsvUsuarios));
     if (!erro.isEmpty()) {
         Local->MSG_OK(erro, true);
         return;

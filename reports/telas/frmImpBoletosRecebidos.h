@@ -35,4 +35,5 @@ protected:
 
 private:
     QList<int> m_visiveis;             // the branches the logged user sees
+    int m_larguraMinimaUsuarios = 0;   // the users' list before it is filled
 };

@@ -3,6 +3,7 @@
 // analytic cash report, run over the sections of reports/cash on the template "CaixaAnalitico".
 #include "core/frmSimples.h"
 #include "reports/cash/SecoesCaixaAnalitico.h"
+#include "reports/telas/TelaDoCaixa.h"
 
 #include <functional>
 
@@ -44,19 +45,16 @@ public:
     void BtnFiltrosOpcionaisClick();
 
     caixa::TSecoesCaixaAnalitico Secoes;
-    bool UsuarioLimitado = false, RelatorioUmDia = false, RelatorioTrintaDia = false;
+    caixa::PeriodoDaTela Periodo;
     QString NomeFiliaisBaixadas;
 
     // Shows a prepared report; the preview by default. Tests put their own here.
-    static std::function<void(report::Report &)> &Visualizador();
+    static std::function<void(report::Report &)> &Visualizador() { return caixa::VisualizadorDe<TfrmImpCaixaAnalitico>(); }
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject *obj, QEvent *ev) override;
 
 private:
-    caixa::LimitesDoPeriodo Limites() const;
-    void ChbFiltrarPorHoraClick();
+    caixa::ListaDeUsuarios m_usuarios;
     QList<int> m_visiveis;
-    bool m_fimSegueInicio = false;
 };

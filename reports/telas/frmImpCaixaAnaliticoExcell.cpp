@@ -3,7 +3,6 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
-#include "core/db/SqlText.h"
 #include "core/office/Planilha.h"
 #include "core/ui/Listas.h"
 #include "reports/telas/TelaDoCaixa.h"
@@ -11,10 +10,8 @@
 #include "reports/cash/SecoesCaixa.h"
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,26 +25,14 @@ QV_REGISTRA_TELA(TfrmImpCaixaAnaliticoExcell);
 TfrmImpCaixaAnaliticoExcell::TfrmImpCaixaAnaliticoExcell(QWidget *parent) : TfrmSimples(parent)
 {
     QVBoxLayout *raiz = IniciaDialogo(QStringLiteral("frmImpCaixaAnaliticoExcell"), QStringLiteral("Cx. Analít. Diário"), QSize(460, 330));
-    auto *datas = new QGroupBox(QStringLiteral("Data de Pagamento da Fatura"));
-    auto *ld = new QHBoxLayout(datas);
-    ld->addWidget(new QLabel(QStringLiteral("Data Inicial:")));
-    EdtDtIni = new QLineEdit;
-    EdtDtIni->setObjectName(QStringLiteral("EdtDtIni"));
-    EdtDtIni->setInputMask(QStringLiteral("99/99/9999;_"));
-    ld->addWidget(EdtDtIni);
-    ld->addWidget(new QLabel(QStringLiteral("Data Final:")));
-    EdtDtFim = new QLineEdit;
-    EdtDtFim->setObjectName(QStringLiteral("EdtDtFim"));
-    EdtDtFim->setInputMask(QStringLiteral("99/99/9999;_"));
-    ld->addWidget(EdtDtFim);
-    raiz->addWidget(datas);
+    raiz->addWidget(caixa::CaixaDoPeriodo(QStringLiteral("Data de Pagamento da Fatura"), Periodo));
+    EdtDtIni = Periodo.ini;
+    EdtDtFim = Periodo.fim;
     raiz->addWidget(new QLabel(QStringLiteral("Somente Faturas baixadas na Filial Administrativa:")));
-    cbFilialAdm = new QComboBox;
-    cbFilialAdm->setObjectName(QStringLiteral("cbFilialAdm"));
+    cbFilialAdm = caixa::NovoCombo("cbFilialAdm");
     raiz->addWidget(cbFilialAdm);
     raiz->addWidget(new QLabel(QStringLiteral("Somente Faturas baixadas na Filial:")));
-    cbFilial = new QComboBox;
-    cbFilial->setObjectName(QStringLiteral("cbFilial"));
+    cbFilial = caixa::NovoCombo("cbFilial");
     raiz->addWidget(cbFilial);
     auto *tipos = new QHBoxLayout;
     RdbMensalidadesECartoes = new QRadioButton(QStringLiteral("Mensalidades e Cartões"));
@@ -71,78 +56,39 @@ TfrmImpCaixaAnaliticoExcell::TfrmImpCaixaAnaliticoExcell(QWidget *parent) : Tfrm
     };
 }
 
-caixa::LimitesDoPeriodo TfrmImpCaixaAnaliticoExcell::Limites() const
-{
-    caixa::LimitesDoPeriodo l;
-    l.umDia = RelatorioUmDia;
-    l.trintaDias = RelatorioTrintaDia;
-    return l;
-}
-
 void TfrmImpCaixaAnaliticoExcell::FormShow()
 {
     TfrmSimples::FormShow();
-    const caixa::LimitesDoPeriodo l =
-        caixa::IniciaPeriodo(Local->Sessao(), Local->DataServidor().date(), EdtDtIni, EdtDtFim, m_fimSegueInicio);
-    RelatorioUmDia = l.umDia;
-    RelatorioTrintaDia = l.trintaDias;
+    Periodo.Inicia(Local->DataServidor().date());
     MontaFiliaisAdm();
     MontaFiliais();
 }
 
 void TfrmImpCaixaAnaliticoExcell::MontaFiliaisAdm()
 {
-    ui::MontaCbbNaChave(cbFilialAdm,
-                        QStringLiteral("select A.idFilialAdministrativa, trim(A.nmFilialAdministrativa) as nm from tbgFilialAdministrativa A"
-                                       " where not A.flDesativada and A.idFilialAdministrativa in (select F.idFilialAdministrativa"
-                                       " from tbgFilial F where F.idFilial = any (cast(:vis as integer[]))) order by 2"),
-                        QStringLiteral("idFilialAdministrativa"), QStringLiteral("nm"),
-                        QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"), 0,
-                        {{QStringLiteral("vis"), db::ArrayDeChaves(caixa::TSecoesCaixa::FiliaisVisiveis(Local->idUsuario))}});
+    caixa::PreencheFiliaisAdm(cbFilialAdm, QStringLiteral("-- TODAS AS FILIAIS ADMINISTRATIVAS --"),
+                              caixa::TSecoesCaixa::FiliaisVisiveis(Local->idUsuario));
 }
 
 void TfrmImpCaixaAnaliticoExcell::MontaFiliais()
 {
-    ui::MontaCbbNaChave(cbFilial,
-                        QStringLiteral("select F.idFilial, trim(F.nmFilial) as nm from tbgFilial F"
-                                       " where (:fa = 0 or F.idFilialAdministrativa = :fa)"
-                                       " and F.idFilial = any (cast(:vis as integer[])) order by 2"),
-                        QStringLiteral("idFilial"), QStringLiteral("nm"), QStringLiteral("-- TODAS AS FILIAIS --"), 0,
-                        {{QStringLiteral("fa"), ui::CbbChaveEscolhida(cbFilialAdm)},
-                         {QStringLiteral("vis"), db::ArrayDeChaves(caixa::TSecoesCaixa::FiliaisVisiveis(Local->idUsuario))}});
+    caixa::PreencheFiliais(cbFilial, caixa::TSecoesCaixa::FiliaisVisiveis(Local->idUsuario), ui::CbbChaveEscolhida(cbFilialAdm));
 }
 
 void TfrmImpCaixaAnaliticoExcell::btnExcellClick()
 {
     caixa::FiltroDiario f;
+    if (!Periodo.Confere())
+        return;
     f.inicio = QDate::fromString(EdtDtIni->text(), QStringLiteral("dd/MM/yyyy"));
     f.fim = QDate::fromString(EdtDtFim->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!f.inicio.isValid() || !f.fim.isValid()) {
-        Local->MSG_OK(!f.inicio.isValid() ? QStringLiteral("A Data Inicial digitada é inválida!")
-                                          : QStringLiteral("A Data Final digitada é inválida!"),
-                      true);
-        (!f.inicio.isValid() ? EdtDtIni : EdtDtFim)->setFocus();
-        return;
-    }
-    const caixa::LimitesDoPeriodo l = Limites();
-    if (l.limitado() && caixa::PeriodoExcedeLimite(QDateTime(f.inicio, QTime(0, 0)), QDateTime(f.fim, QTime(0, 0)), l)) {
-        Local->MSG_OK(RelatorioUmDia ? QStringLiteral("Você está limitado a visualização do período de 1 dia.")
-                                     : QStringLiteral("Você está limitado a visualização do período de 30 dia."),
-                      true);
-        EdtDtIni->setFocus();
-        return;
-    }
     QString arquivo = EscolheArquivo(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                          .filePath(QStringLiteral("CaixaDiario_%1.xlsx").arg(f.inicio.toString(QStringLiteral("ddMMyyyy")))));
     if (arquivo.isEmpty())
         return;
     if (!arquivo.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
         arquivo += QStringLiteral(".xlsx");
-    struct Carregando {
-        Carregando() { Local->MSG_Carregando(QStringLiteral("Gerando visualização...\nAguarde...")); }
-        ~Carregando() { Local->CarregandoFechar(); }
-    };
-    Carregando espera;
+    caixa::Carregando espera(QStringLiteral("Gerando visualização...\nAguarde..."));
     f.idFilialAdm = ui::CbbChaveEscolhida(cbFilialAdm);
     f.idFilial = ui::CbbChaveEscolhida(cbFilial);
     f.escolha = RdbMensalidadesECartoes->isChecked() ? 0 : RdbSomenteCartoes->isChecked() ? 2 : 1;

@@ -2,7 +2,7 @@
 // "Cx. Analít. Diário": the contract invoices paid in a period into a spreadsheet, with the per-service
 // summary made of formulas; the file is written where the user chooses and opened.
 #include "core/frmSimples.h"
-#include "reports/cash/FiltrosCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 
 #include <functional>
 
@@ -25,7 +25,7 @@ public:
     void MontaFiliais();
     void btnExcellClick();
 
-    bool RelatorioUmDia = false, RelatorioTrintaDia = false;
+    caixa::PeriodoDaTela Periodo;
     QString UltimoArquivo;   // the spreadsheet written last
     // Asks where to save the spreadsheet, given the proposed path; empty when the user gives up. A save
     // dialog by default; tests answer here.
@@ -33,8 +33,4 @@ public:
 
 protected:
     void FormShow() override;
-
-private:
-    caixa::LimitesDoPeriodo Limites() const;
-    bool m_fimSegueInicio = false;
 };

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -23,33 +22,6 @@
 #include <QVBoxLayout>
 
 QV_REGISTRA_TELA(TfrmImpCaixaAnaliticoUnificadoNOVO);
-
-namespace {
-
-// Entering the user list with nothing selected selects its first user, so the arrows and the space bar
-// work from there.
-class PrimeiroUsuarioAoEntrar : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        auto *lista = qobject_cast<QTreeWidget *>(o);
-        if (e->type() == QEvent::FocusIn && lista && lista->topLevelItemCount() > 0 && lista->selectedItems().isEmpty())
-            lista->setCurrentItem(lista->topLevelItem(0));
-        return false;
-    }
-};
-
-const QString kMascaraData = QStringLiteral("99/99/9999;_");
-const QString kMascaraDataHora = QStringLiteral("99/99/9999 99:99;_");
-
-} // namespace
-
-std::function<void(report::Report &)> &TfrmImpCaixaAnaliticoUnificadoNOVO::Visualizador()
-{
-    static std::function<void(report::Report &)> f;
-    return f;
-}
 
 TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *parent) : TfrmImpPAI(parent)
 {
@@ -73,21 +45,15 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     auto *esquerda = new QVBoxLayout;
     auto *periodo = new QGridLayout;
     periodo->addWidget(new QLabel(QStringLiteral("Faturas pagas de:")), 0, 0);
-    EdtDtIni = new QLineEdit;
-    EdtDtIni->setObjectName(QStringLiteral("EdtDtIni"));
-    EdtDtIni->setInputMask(kMascaraData);
+    Periodo.ini = EdtDtIni = caixa::NovaData("EdtDtIni");
     periodo->addWidget(EdtDtIni, 0, 1);
     periodo->addWidget(new QLabel(QStringLiteral("Até:")), 0, 2);
-    EdtDtFim = new QLineEdit;
-    EdtDtFim->setObjectName(QStringLiteral("EdtDtFim"));
-    EdtDtFim->setInputMask(kMascaraData);
+    Periodo.fim = EdtDtFim = caixa::NovaData("EdtDtFim");
     periodo->addWidget(EdtDtFim, 0, 3);
-    ChbFiltrarPorHora = new QCheckBox(QStringLiteral("Filtrar por hora"));
-    ChbFiltrarPorHora->setObjectName(QStringLiteral("ChbFiltrarPorHora"));
+    ChbFiltrarPorHora = caixa::NovaCaixa("ChbFiltrarPorHora", QStringLiteral("Filtrar por hora"));
     periodo->addWidget(ChbFiltrarPorHora, 0, 4);
     esquerda->addLayout(periodo);
-    ChbDispensadas = new QCheckBox(QStringLiteral("Incluir mensalidades dispensadas (valor pago zero)"));
-    ChbDispensadas->setObjectName(QStringLiteral("ChbDispensadas"));
+    ChbDispensadas = caixa::NovaCaixa("ChbDispensadas", QStringLiteral("Incluir mensalidades dispensadas (valor pago zero)"));
     esquerda->addWidget(ChbDispensadas);
     esquerda->addWidget(new QLabel(QStringLiteral("Tipo de Fatura:")));
     clbTipoFatura = new QListWidget;
@@ -95,27 +61,19 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     clbTipoFatura->setMaximumHeight(120);
     esquerda->addWidget(clbTipoFatura);
     esquerda->addWidget(new QLabel(QStringLiteral("Filial Administrativa do Usuário:")));
-    cmbFilialAdministrativaDoUsuario = new QComboBox;
-    cmbFilialAdministrativaDoUsuario->setObjectName(QStringLiteral("cmbFilialAdministrativaDoUsuario"));
+    cmbFilialAdministrativaDoUsuario = caixa::NovoCombo("cmbFilialAdministrativaDoUsuario");
     esquerda->addWidget(cmbFilialAdministrativaDoUsuario);
     esquerda->addWidget(new QLabel(QStringLiteral("Mostrar na lista abaixo somente usuários da Filial:")));
-    cmbFiliaisDoUsuario = new QComboBox;
-    cmbFiliaisDoUsuario->setObjectName(QStringLiteral("cmbFiliaisDoUsuario"));
+    cmbFiliaisDoUsuario = caixa::NovoCombo("cmbFiliaisDoUsuario");
     esquerda->addWidget(cmbFiliaisDoUsuario);
-    LsvUsuarios = new QTreeWidget;
-    LsvUsuarios->setObjectName(QStringLiteral("LsvUsuarios"));
-    LsvUsuarios->setHeaderLabels({QStringLiteral("Login"), QStringLiteral("Nome")});
-    LsvUsuarios->setRootIsDecorated(false);
-    LsvUsuarios->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LsvUsuarios->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LsvUsuarios->header()->resizeSection(0, 130);
+    m_usuarios = caixa::NovaListaDeUsuarios(this, {QStringLiteral("Login"), QStringLiteral("Nome")}, 130,
+                                            QStringLiteral("Marca/Desmarca todos"), true,
+                                            [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
+    LsvUsuarios = m_usuarios.lista;
+    ChbMarcaDesmarcaUsuarios = m_usuarios.marcaTodos;
+    ChbExibirSomenteAtivos = m_usuarios.somenteAtivos;
     esquerda->addWidget(LsvUsuarios, 1);
     auto *marcas = new QHBoxLayout;
-    ChbMarcaDesmarcaUsuarios = new QCheckBox(QStringLiteral("Marca/Desmarca todos"));
-    ChbMarcaDesmarcaUsuarios->setObjectName(QStringLiteral("ChbMarcaDesmarcaUsuarios"));
-    ChbExibirSomenteAtivos = new QCheckBox(QStringLiteral("Exibir somente os ativos"));
-    ChbExibirSomenteAtivos->setObjectName(QStringLiteral("ChbExibirSomenteAtivos"));
-    ChbExibirSomenteAtivos->setChecked(true);
     marcas->addWidget(ChbMarcaDesmarcaUsuarios);
     marcas->addWidget(ChbExibirSomenteAtivos);
     esquerda->addLayout(marcas);
@@ -123,26 +81,20 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
 
     // Right column: report options, settlement places, city and branches.
     auto *direita = new QVBoxLayout;
-    chkApenasResumo = new QCheckBox(QStringLiteral("Apenas Resumo Por Tipo de Fatura"));
-    chkApenasResumo->setObjectName(QStringLiteral("chkApenasResumo"));
-    chkResumoBanco = new QCheckBox(QStringLiteral("Incluir Resumo Bancário (Total Recebido Por Banco)"));
-    chkResumoBanco->setObjectName(QStringLiteral("chkResumoBanco"));
-    chbExibirListaUsuarios = new QCheckBox(QStringLiteral("Incluir lista de usuários selecionados"));
-    chbExibirListaUsuarios->setObjectName(QStringLiteral("chbExibirListaUsuarios"));
+    chkApenasResumo = caixa::NovaCaixa("chkApenasResumo", QStringLiteral("Apenas Resumo Por Tipo de Fatura"));
+    chkResumoBanco = caixa::NovaCaixa("chkResumoBanco", QStringLiteral("Incluir Resumo Bancário (Total Recebido Por Banco)"));
+    chbExibirListaUsuarios = caixa::NovaCaixa("chbExibirListaUsuarios", QStringLiteral("Incluir lista de usuários selecionados"));
     direita->addWidget(chkApenasResumo);
     direita->addWidget(chkResumoBanco);
     direita->addWidget(chbExibirListaUsuarios);
     direita->addWidget(new QLabel(QStringLiteral("Somente faturas baixadas na Regional:")));
-    cbbRegional = new QComboBox;
-    cbbRegional->setObjectName(QStringLiteral("cbbRegional"));
+    cbbRegional = caixa::NovoCombo("cbbRegional");
     direita->addWidget(cbbRegional);
     direita->addWidget(new QLabel(QStringLiteral("Somente faturas baixadas na Filial Administrativa:")));
-    cmbFilialAdministrativaDaBaixa = new QComboBox;
-    cmbFilialAdministrativaDaBaixa->setObjectName(QStringLiteral("cmbFilialAdministrativaDaBaixa"));
+    cmbFilialAdministrativaDaBaixa = caixa::NovoCombo("cmbFilialAdministrativaDaBaixa");
     direita->addWidget(cmbFilialAdministrativaDaBaixa);
     direita->addWidget(new QLabel(QStringLiteral("Somente dos Clientes Residentes na Cidade: (*)")));
-    CmbCidadeReside = new QComboBox;
-    CmbCidadeReside->setObjectName(QStringLiteral("CmbCidadeReside"));
+    CmbCidadeReside = caixa::NovoCombo("CmbCidadeReside");
     direita->addWidget(CmbCidadeReside);
     auto *listas = new QHBoxLayout;
     auto *baixa = new QVBoxLayout;
@@ -150,16 +102,14 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     clbFiliaisDaBaixa = new QListWidget;
     clbFiliaisDaBaixa->setObjectName(QStringLiteral("clbFiliaisDaBaixa"));
     baixa->addWidget(clbFiliaisDaBaixa);
-    ChbMarcaDesmarcaFiliaisBaixa = new QCheckBox(QStringLiteral("Marca/desmarca todos"));
-    ChbMarcaDesmarcaFiliaisBaixa->setObjectName(QStringLiteral("ChbMarcaDesmarcaFiliaisBaixa"));
+    ChbMarcaDesmarcaFiliaisBaixa = caixa::NovaCaixa("ChbMarcaDesmarcaFiliaisBaixa", QStringLiteral("Marca/desmarca todos"));
     baixa->addWidget(ChbMarcaDesmarcaFiliaisBaixa);
     auto *contratos = new QVBoxLayout;
     contratos->addWidget(new QLabel(QStringLiteral("Somente Contratos das Filiais: (*)")));
     clbFiliaisDosContratos = new QListWidget;
     clbFiliaisDosContratos->setObjectName(QStringLiteral("clbFiliaisDosContratos"));
     contratos->addWidget(clbFiliaisDosContratos);
-    ChbMarcaDesmarcaFiliais = new QCheckBox(QStringLiteral("Marca/desmarca todos"));
-    ChbMarcaDesmarcaFiliais->setObjectName(QStringLiteral("ChbMarcaDesmarcaFiliais"));
+    ChbMarcaDesmarcaFiliais = caixa::NovaCaixa("ChbMarcaDesmarcaFiliais", QStringLiteral("Marca/desmarca todos"));
     contratos->addWidget(ChbMarcaDesmarcaFiliais);
     listas->addLayout(baixa);
     listas->addLayout(contratos);
@@ -207,35 +157,9 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
         });
     });
     connect(cmbFiliaisDoUsuario, qOverload<int>(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
-    connect(ChbExibirSomenteAtivos, &QCheckBox::clicked, this, [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
-    connect(ChbMarcaDesmarcaUsuarios, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaLsv(LsvUsuarios, marcado); });
     connect(ChbMarcaDesmarcaFiliaisBaixa, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(clbFiliaisDaBaixa, marcado); });
     connect(ChbMarcaDesmarcaFiliais, &QCheckBox::clicked, this, [this](bool marcado) { ui::MarcaClb(clbFiliaisDosContratos, marcado); });
-    connect(ChbFiltrarPorHora, &QCheckBox::clicked, this, [this] { ChbFiltrarPorHoraClick(); });
-    LsvUsuarios->installEventFilter(new PrimeiroUsuarioAoEntrar(LsvUsuarios));
-    // A checked user is drawn in bold red.
-    connect(LsvUsuarios, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem *it, int coluna) {
-        if (coluna != 0)
-            return;
-        const bool marcado = it->checkState(0) == Qt::Checked;
-        for (int c = 0; c < it->columnCount(); ++c) {
-            QFont f = it->font(c);
-            if (f.bold() == marcado)
-                continue;
-            f.setBold(marcado);
-            it->setFont(c, f);
-            it->setForeground(c, marcado ? QBrush(Qt::red) : QBrush(Qt::black));
-        }
-    });
-}
-
-caixa::LimitesDoPeriodo TfrmImpCaixaAnaliticoUnificadoNOVO::Limites() const
-{
-    caixa::LimitesDoPeriodo l;
-    l.umDia = RelatorioUmDia;
-    l.trintaDias = RelatorioTrintaDia;
-    l.usuarioLimitado = UsuarioLimitado;
-    return l;
+    connect(ChbFiltrarPorHora, &QCheckBox::clicked, this, [this](bool porHora) { Periodo.MostraHora(porHora); });
 }
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::FormShow()
@@ -245,11 +169,7 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::FormShow()
     // Posting needs the code and the branch released by the accounting system.
     btnVisualizar->setEnabled(Local->Sessao().TemPermissao(105115001) && lancamento::FilialLiberada(Local->idFilialUsuario));
     PaginaNerval->PodeEditar = Local->Sessao().TemPermissao(105115002);
-    const QDate hoje = caixa::DiaDoServidor(*Local);
-    EdtDtIni->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    if (!RelatorioUmDia && !RelatorioTrintaDia)
-        EdtDtFim->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    EdtDtIni->setFocus();
+    Periodo.Inicia(caixa::DiaDoServidor(*Local));
     MontaTiposDeFatura();
     MontaFiliaisAdmDoUsuario();
     MontaFiliaisAdmDaBaixa();
@@ -263,39 +183,7 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::FormShow()
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::VerificaPermissoes()
 {
-    const caixa::LimitesDoPeriodo l = caixa::LimitesDoPeriodo::DaSessao(Local->Sessao());
-    UsuarioLimitado = l.usuarioLimitado;
-    RelatorioUmDia = l.umDia;
-    RelatorioTrintaDia = l.trintaDias;
     btnBeta->setVisible(Local->Sessao().TemPermissao(105115004));
-    if (l.limitado()) {
-        EdtDtFim->setEnabled(false);
-        if (!m_fimSegueInicio)
-            connect(EdtDtIni, &QLineEdit::textChanged, this, [this] { EdtDtIniChange(); });
-        m_fimSegueInicio = true;
-    }
-}
-
-void TfrmImpCaixaAnaliticoUnificadoNOVO::EdtDtIniChange()
-{
-    const QString fim = caixa::FimDoUsuarioLimitado(EdtDtIni->text(), Limites());
-    if (!fim.isEmpty())
-        EdtDtFim->setText(fim);
-}
-
-void TfrmImpCaixaAnaliticoUnificadoNOVO::ChbFiltrarPorHoraClick()
-{
-    for (QLineEdit *e : {EdtDtIni, EdtDtFim}) {
-        const QString texto = e->text();
-        if (ChbFiltrarPorHora->isChecked()) {
-            e->setInputMask(kMascaraDataHora);
-            e->setText(texto.left(10));
-        } else {
-            e->setInputMask(kMascaraData);
-            e->setText(texto.left(10));
-        }
-    }
-    EdtDtIni->setFocus();
 }
 
 // ---------------------------------------------------------------- filter lists
@@ -350,32 +238,8 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaFiliaisDaBaixa()
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaUsuarios()
 {
-    db::Query q;
-    q.setSQL(QStringLiteral(
-        "select U.idPessoa, upper(trim(U.nmLogin)) as nmLogin, trim(P.nmPessoa) as nmPessoa, trim(F.nmFilial) as nmFilial"
-        " from segUsuario U join tbgPessoa P on U.idPessoa = P.idPessoa join tbgFilial F on U.idFilial = F.idFilial"
-        " where U.idFilial in (select VF.idFilial from segVisibilidadeFilial VF where VF.idUsuario = :u)"
-        " and (not :limitado or U.idPessoa = :u)"
-        " and (:fa = 0 or U.idFilial in (select FI.idFilial from tbgFilial FI where FI.idFilialAdministrativa = :fa))"
-        " and (:fil = 0 or U.idFilial = :fil)"
-        " and (not :ativos or U.dtInativo is null)"
-        " order by 2, 3"));
-    q.bind(QStringLiteral("u"), Local->idUsuario);
-    q.bind(QStringLiteral("limitado"), UsuarioLimitado);
-    q.bind(QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFilialAdministrativaDoUsuario));
-    q.bind(QStringLiteral("fil"), ui::CbbChaveEscolhida(cmbFiliaisDoUsuario));
-    q.bind(QStringLiteral("ativos"), ChbExibirSomenteAtivos->isChecked());
-    q.open();
-    LsvUsuarios->clear();
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QTreeWidgetItem(LsvUsuarios);
-        it->setText(0, q.fieldByName(QStringLiteral("nmLogin")).asString());
-        it->setText(1, q.fieldByName(QStringLiteral("nmPessoa")).asString());
-        it->setData(0, Qt::UserRole, q.fieldByName(QStringLiteral("idPessoa")).asInteger());
-        it->setData(1, Qt::UserRole, q.fieldByName(QStringLiteral("nmFilial")).asString());
-        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
-        it->setCheckState(0, Qt::Unchecked);
-    }
+    caixa::PreencheUsuarios(m_usuarios, Periodo.limites.usuarioLimitado, ui::CbbChaveEscolhida(cmbFilialAdministrativaDoUsuario),
+                            ui::CbbChaveEscolhida(cmbFiliaisDoUsuario));
 }
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaCidades()
@@ -386,24 +250,14 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::MontaCidades()
 // ---------------------------------------------------------------- the run
 bool TfrmImpCaixaAnaliticoUnificadoNOVO::ValidaPeriodo()
 {
-    int campo = 0;
-    const QString erro = caixa::ValidaPeriodo(EdtDtIni->text(), EdtDtFim->text(), ChbFiltrarPorHora->isChecked(), Limites(), &campo);
-    if (erro.isEmpty())
-        return true;
-    Local->MSG_OK(erro, true);
-    (campo == 2 ? EdtDtFim : EdtDtIni)->setFocus();
-    return false;
+    return Periodo.Confere(ChbFiltrarPorHora->isChecked());
 }
 
 bool TfrmImpCaixaAnaliticoUnificadoNOVO::LeFiltros()
 {
-    QList<caixa::ItemMarcado> usuarios;
-    for (int i = 0; i < LsvUsuarios->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *it = LsvUsuarios->topLevelItem(i);
-        usuarios.append({it->data(0, Qt::UserRole).toInt(), it->text(0), it->checkState(0) == Qt::Checked});
-    }
     caixa::FiltrosCaixa &f = Secoes.Filtros;
-    const QString erro = caixa::LeFiltros(f, caixa::ItensDaLista(clbTipoFatura), caixa::ItensDaLista(clbFiliaisDosContratos), caixa::ItensDaLista(clbFiliaisDaBaixa), usuarios);
+    const QString erro = caixa::LeFiltros(f, caixa::ItensDaLista(clbTipoFatura), caixa::ItensDaLista(clbFiliaisDosContratos),
+                                          caixa::ItensDaLista(clbFiliaisDaBaixa), caixa::ItensDaLista(LsvUsuarios));
     if (!erro.isEmpty()) {
         Local->MSG_OK(erro, true);
         return false;
@@ -422,23 +276,30 @@ bool TfrmImpCaixaAnaliticoUnificadoNOVO::LeFiltros()
     return true;
 }
 
-void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarRelatorioClick()
+void TfrmImpCaixaAnaliticoUnificadoNOVO::ExecutaRelatorio(const QString &modelo, const std::function<void()> &executa,
+                                                          const std::function<bool(report::Report &)> &monta)
 {
     if (!ValidaPeriodo())
         return;
-    struct Carregando {
-        Carregando() { Local->MSG_Carregando(QStringLiteral("Gerando relatório...\nAguarde...")); }
-        ~Carregando() { Local->CarregandoFechar(); }
-    };
     report::Report r;
     {
-        Carregando espera;
+        caixa::Carregando espera(QStringLiteral("Gerando relatório...\nAguarde..."));
         if (!LeFiltros())
             return;
+        executa();
+        if (!Local->CarregaRelatorio(modelo, r) || !monta(r))
+            return;
+    }
+    caixa::Mostra(r, Visualizador(), this);
+}
+
+void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarRelatorioClick()
+{
+    const auto executa = [this] {
         Secoes.secoesEmLotes = true;   // a month's detail read by the report a batch at a time
         Secoes.Executa();
-        if (!Local->CarregaRelatorio(QStringLiteral("CaixaAnaliticoUnificado"), r))
-            return;
+    };
+    ExecutaRelatorio(QStringLiteral("CaixaAnaliticoUnificado"), executa, [this](report::Report &r) {
         const bool resumo = Secoes.Filtros.apenasResumo;
         const QStringList paginas = {QStringLiteral("Analitico"), QStringLiteral("Page2"), QStringLiteral("ResumoGeral_Servicos"),
                                      QStringLiteral("ResumoGeral_ValorPago_Tipo"), QStringLiteral("ResumoGeral_TipoDeFatura"),
@@ -446,7 +307,7 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarRelatorioClick()
         for (const QString &p : paginas)
             if (!r.hasPage(p)) {
                 Local->MSG_OK(QStringLiteral("O modelo \"CaixaAnaliticoUnificado\" não tem a página \"%1\".").arg(p), true);
-                return;
+                return false;
             }
         if (resumo) {
             for (int i = 0; i < 5; ++i)
@@ -487,11 +348,8 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarRelatorioClick()
         r.setVariable(QStringLiteral("FilialBaixa"), f.nomeFiliaisBaixadas.isEmpty() ? QStringLiteral("Todas") : f.nomeFiliaisBaixadas);
         r.setVariable(QStringLiteral("FilialAdmBaixa"), cmbFilialAdministrativaDaBaixa->currentText());
         r.setVariable(QStringLiteral("CidadeCliente"), CmbCidadeReside->currentText());
-    }
-    if (Visualizador())
-        Visualizador()(r);
-    else
-        r.preview(this);
+        return true;
+    });
 }
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarClick()
@@ -506,24 +364,14 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::btnVisualizarClick()
 
 void TfrmImpCaixaAnaliticoUnificadoNOVO::btnBetaClick()
 {
-    if (!ValidaPeriodo())
-        return;
-    struct Carregando {
-        Carregando() { Local->MSG_Carregando(QStringLiteral("Gerando relatório...\nAguarde...")); }
-        ~Carregando() { Local->CarregandoFechar(); }
-    };
-    report::Report r;
-    {
-        Carregando espera;
-        if (!LeFiltros())
-            return;
+    const auto executa = [this] {
         Beta.Filtros = Secoes.Filtros;
         Beta.Executa();
-        if (!Local->CarregaRelatorio(QStringLiteral("CaixaAnaliticoUnificadoBETA"), r))
-            return;
+    };
+    ExecutaRelatorio(QStringLiteral("CaixaAnaliticoUnificadoBETA"), executa, [this](report::Report &r) {
         if (!r.hasPage(QStringLiteral("ResumoGeral_PorBanco"))) {
             Local->MSG_OK(QStringLiteral("O modelo \"CaixaAnaliticoUnificadoBETA\" não tem a página \"ResumoGeral_PorBanco\"."), true);
-            return;
+            return false;
         }
         if (!Beta.Filtros.resumoBanco)
             r.hidePage(QStringLiteral("ResumoGeral_PorBanco"));
@@ -535,9 +383,6 @@ void TfrmImpCaixaAnaliticoUnificadoNOVO::btnBetaClick()
             r.setDataset(QStringLiteral("ResGeralBanco"), &Beta.qryResGeral_Banco);
         r.setVariable(QStringLiteral("Periodo"),
                       QStringLiteral("Período: ") + EdtDtIni->text() + QStringLiteral(" a ") + EdtDtFim->text());
-    }
-    if (Visualizador())
-        Visualizador()(r);
-    else
-        r.preview(this);
+        return true;
+    });
 }

@@ -5,6 +5,7 @@
 #include "core/frmImpPAI.h"
 #include "reports/cash/BetaCaixa.h"
 #include "reports/cash/SecoesCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 
 #include <functional>
 
@@ -55,18 +56,22 @@ public:
     // The filter state and the sections the actions read.
     caixa::TSecoesCaixa Secoes;
     caixa::TBetaCaixa Beta;
-    bool UsuarioLimitado = false, RelatorioUmDia = false, RelatorioTrintaDia = false;
+    caixa::PeriodoDaTela Periodo;
 
     // Shows a prepared report; the preview by default. Tests put their own here.
-    static std::function<void(report::Report &)> &Visualizador();
+    static std::function<void(report::Report &)> &Visualizador()
+    {
+        return caixa::VisualizadorDe<TfrmImpCaixaAnaliticoUnificadoNOVO>();
+    }
 
 protected:
     void FormShow() override;
 
 private:
-    void ChbFiltrarPorHoraClick();
-    void EdtDtIniChange();
-    caixa::LimitesDoPeriodo Limites() const;
-    bool m_fimSegueInicio = false;
+    // Checks the period and reads the filters under the loading window, runs the sections, loads the
+    // template and lets `monta` bind it (false: stop, its message given); shows the report.
+    void ExecutaRelatorio(const QString &modelo, const std::function<void()> &executa,
+                          const std::function<bool(report::Report &)> &monta);
+    caixa::ListaDeUsuarios m_usuarios;
     QList<int> m_visiveis;   // the branches of the lists (the visibility list, else the user's own)
 };

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,31 +33,17 @@ QList<int> TodosSE(const QListWidget *clb)
 
 } // namespace
 
-std::function<void(report::Report &)> &TfrmImpCaixaSinteticoPorEmpresa::Visualizador()
-{
-    static std::function<void(report::Report &)> f;
-    return f;
-}
-
 TfrmImpCaixaSinteticoPorEmpresa::TfrmImpCaixaSinteticoPorEmpresa(QWidget *parent) : TfrmSimples(parent)
 {
     QVBoxLayout *raiz = IniciaDialogo(QStringLiteral("frmImpCaixaSinteticoPorEmpresa"),
                                       QStringLiteral("Imprimir Caixa Sintético por Empresa"), QSize(640, 600));
-    auto *periodo = new QGroupBox(QStringLiteral("Faturas pagas no período:"));
-    auto *lp = new QHBoxLayout(periodo);
-    lp->addWidget(new QLabel(QStringLiteral("Data Inicial:")));
-    EdtIni = new QLineEdit;
-    EdtIni->setObjectName(QStringLiteral("EdtIni"));
-    EdtIni->setInputMask(QStringLiteral("99/99/9999;_"));
-    lp->addWidget(EdtIni);
-    lp->addWidget(new QLabel(QStringLiteral("Data Final:")));
-    EdtFim = new QLineEdit;
-    EdtFim->setObjectName(QStringLiteral("EdtFim"));
-    EdtFim->setInputMask(QStringLiteral("99/99/9999;_"));
-    lp->addWidget(EdtFim);
-    raiz->addWidget(periodo);
-    ChbDispensadas = new QCheckBox(QStringLiteral("Incluir mensalidades dispensadas (valor pago zero)"));
-    ChbDispensadas->setObjectName(QStringLiteral("ChbDispensadas"));
+    raiz->addWidget(caixa::CaixaDoPeriodo(QStringLiteral("Faturas pagas no período:"), Periodo, "EdtIni", "EdtFim"));
+    EdtIni = Periodo.ini;
+    EdtFim = Periodo.fim;
+    Periodo.textoInicial = QStringLiteral("A Data Inicial é inválida!");
+    Periodo.textoFinal = QStringLiteral("A Data Final é inválida!");
+    Periodo.invalidaComoErro = false;
+    ChbDispensadas = caixa::NovaCaixa("ChbDispensadas", QStringLiteral("Incluir mensalidades dispensadas (valor pago zero)"));
     raiz->addWidget(ChbDispensadas);
     auto *listas = new QHBoxLayout;
     auto *adm = new QVBoxLayout;
@@ -81,12 +66,10 @@ TfrmImpCaixaSinteticoPorEmpresa::TfrmImpCaixaSinteticoPorEmpresa(QWidget *parent
     listas->addLayout(fil);
     raiz->addLayout(listas, 1);
     raiz->addWidget(new QLabel(QStringLiteral("Empresa da baixa da fatura:")));
-    CmbEmpresa = new QComboBox;
-    CmbEmpresa->setObjectName(QStringLiteral("CmbEmpresa"));
+    CmbEmpresa = caixa::NovoCombo("CmbEmpresa");
     raiz->addWidget(CmbEmpresa);
     raiz->addWidget(new QLabel(QStringLiteral("Tipo de Fatura:")));
-    cbbTipoFatura = new QComboBox;
-    cbbTipoFatura->setObjectName(QStringLiteral("cbbTipoFatura"));
+    cbbTipoFatura = caixa::NovoCombo("cbbTipoFatura");
     raiz->addWidget(cbbTipoFatura);
     btnVisualizar = new QPushButton(QStringLiteral("Visualizar"));
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
@@ -104,21 +87,10 @@ TfrmImpCaixaSinteticoPorEmpresa::TfrmImpCaixaSinteticoPorEmpresa(QWidget *parent
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualizarClick(); }); });
 }
 
-caixa::LimitesDoPeriodo TfrmImpCaixaSinteticoPorEmpresa::Limites() const
-{
-    caixa::LimitesDoPeriodo l;
-    l.umDia = RelatorioUmDia;
-    l.trintaDias = RelatorioTrintaDia;
-    return l;
-}
-
 void TfrmImpCaixaSinteticoPorEmpresa::FormShow()
 {
     TfrmSimples::FormShow();
-    const caixa::LimitesDoPeriodo l =
-        caixa::IniciaPeriodo(Local->Sessao(), caixa::DiaDoServidor(*Local), EdtIni, EdtFim, m_fimSegueInicio);
-    RelatorioUmDia = l.umDia;
-    RelatorioTrintaDia = l.trintaDias;
+    Periodo.Inicia(caixa::DiaDoServidor(*Local));
     MontaEmpresa();
     MontaFiliaisAdministrativas();
     MontaFiliais();
@@ -175,34 +147,14 @@ void TfrmImpCaixaSinteticoPorEmpresa::MontaTipoFatura()
 void TfrmImpCaixaSinteticoPorEmpresa::btnVisualizarClick()
 {
     caixa::FiltroSinteticoEmpresa f;
+    if (!Periodo.Confere())
+        return;
     f.inicio = QDate::fromString(EdtIni->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!f.inicio.isValid()) {
-        Local->MSG_OK(QStringLiteral("A Data Inicial é inválida!"));
-        EdtIni->setFocus();
-        return;
-    }
     f.fim = QDate::fromString(EdtFim->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!f.fim.isValid()) {
-        Local->MSG_OK(QStringLiteral("A Data Final é inválida!"));
-        EdtFim->setFocus();
-        return;
-    }
-    const caixa::LimitesDoPeriodo l = Limites();
-    if (l.limitado() && caixa::PeriodoExcedeLimite(QDateTime(f.inicio, QTime(0, 0)), QDateTime(f.fim, QTime(0, 0)), l)) {
-        Local->MSG_OK(RelatorioUmDia ? QStringLiteral("Você está limitado a visualização do período de 1 dia.")
-                                     : QStringLiteral("Você está limitado a visualização do período de 30 dia."),
-                      true);
-        EdtIni->setFocus();
-        return;
-    }
-    struct Carregando {
-        Carregando() { Local->MSG_Carregando(QStringLiteral("Gerando visualização...\nAguarde...")); }
-        ~Carregando() { Local->CarregandoFechar(); }
-    };
     db::Query qryRelUsuarios, qryRelEmpresas;
     report::Report r;
     {
-        Carregando espera;
+        caixa::Carregando espera(QStringLiteral("Gerando visualização...\nAguarde..."));
         f.filiais = ui::MarcadosClb(clbFiliais);
         if (f.filiais.isEmpty())
             f.filiais = TodosSE(clbFiliais);
@@ -228,8 +180,5 @@ void TfrmImpCaixaSinteticoPorEmpresa::btnVisualizarClick()
                                                                    : QStringLiteral("Não Inclui Dispensadas"));
         r.setVariable(QStringLiteral("Empresa"), CmbEmpresa->currentText().trimmed());
     }
-    if (Visualizador())
-        Visualizador()(r);
-    else
-        r.preview(this);
+    caixa::Mostra(r, Visualizador(), this);
 }

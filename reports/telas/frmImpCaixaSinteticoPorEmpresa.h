@@ -2,7 +2,7 @@
 // "Imprimir Caixa Sintético por Empresa": per settling branch and cashier, and per company, what was
 // received in a period.
 #include "core/frmSimples.h"
-#include "reports/cash/FiltrosCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 
 #include <functional>
 
@@ -30,15 +30,11 @@ public:
     void MontaTipoFatura();
     void btnVisualizarClick();
 
-    bool RelatorioUmDia = false, RelatorioTrintaDia = false;
+    caixa::PeriodoDaTela Periodo;
 
     // Shows a prepared report; the preview by default. Tests put their own here.
-    static std::function<void(report::Report &)> &Visualizador();
+    static std::function<void(report::Report &)> &Visualizador() { return caixa::VisualizadorDe<TfrmImpCaixaSinteticoPorEmpresa>(); }
 
 protected:
     void FormShow() override;
-
-private:
-    caixa::LimitesDoPeriodo Limites() const;
-    bool m_fimSegueInicio = false;
 };

@@ -37,20 +37,13 @@ QList<int> MarcadosPF(const QListWidget *clb, bool todosQuandoNenhum)
 
 } // namespace
 
-std::function<void(report::Report &)> &TfrmImpPeformanceCaixa::Visualizador()
-{
-    static std::function<void(report::Report &)> f;
-    return f;
-}
-
 TfrmImpPeformanceCaixa::TfrmImpPeformanceCaixa(QWidget *parent) : TfrmSimples(parent)
 {
     QVBoxLayout *raiz = IniciaDialogo(QStringLiteral("frmImpPeformanceCaixa"), QStringLiteral("Configurar Performance do Caixa"),
                                       QSize(620, 620));
     auto *grade = new QGridLayout;
     auto combo = [&](const char *nome, const QString &rotulo, int linha) {
-        auto *c = new QComboBox;
-        c->setObjectName(QLatin1String(nome));
+        QComboBox *c = caixa::NovoCombo(nome);
         grade->addWidget(new QLabel(rotulo), linha, 0);
         grade->addWidget(c, linha, 1);
         return c;
@@ -80,17 +73,9 @@ TfrmImpPeformanceCaixa::TfrmImpPeformanceCaixa(QWidget *parent) : TfrmSimples(pa
     listas->addLayout(grupos);
     listas->addLayout(usuarios);
     raiz->addLayout(listas, 1);
-    auto *datas = new QHBoxLayout;
-    datas->addWidget(new QLabel(QStringLiteral("Data Inicial:")));
-    EdtDtIni = new QLineEdit;
-    EdtDtIni->setObjectName(QStringLiteral("EdtDtIni"));
-    EdtDtIni->setInputMask(QStringLiteral("99/99/9999;_"));
-    datas->addWidget(EdtDtIni);
-    datas->addWidget(new QLabel(QStringLiteral("Data Final:")));
-    EdtDtFim = new QLineEdit;
-    EdtDtFim->setObjectName(QStringLiteral("EdtDtFim"));
-    EdtDtFim->setInputMask(QStringLiteral("99/99/9999;_"));
-    datas->addWidget(EdtDtFim);
+    QHBoxLayout *datas = caixa::LinhaDoPeriodo(Periodo);
+    EdtDtIni = Periodo.ini;
+    EdtDtFim = Periodo.fim;
     datas->addStretch(1);
     btnVisualisar = new QPushButton(QStringLiteral("Visualizar"));
     btnVisualisar->setObjectName(QStringLiteral("btnVisualisar"));
@@ -123,24 +108,11 @@ TfrmImpPeformanceCaixa::TfrmImpPeformanceCaixa(QWidget *parent) : TfrmSimples(pa
     connect(btnVisualisar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnVisualisarClick(); }); });
 }
 
-caixa::LimitesDoPeriodo TfrmImpPeformanceCaixa::Limites() const
-{
-    caixa::LimitesDoPeriodo l;
-    l.umDia = RelatorioUmDia;
-    l.trintaDias = RelatorioTrintaDia;
-    l.usuarioLimitado = UsuarioLimitado;
-    return l;
-}
-
 void TfrmImpPeformanceCaixa::FormShow()
 {
     TfrmSimples::FormShow();
-    const caixa::LimitesDoPeriodo l =
-        caixa::IniciaPeriodo(Local->Sessao(), caixa::DiaDoServidor(*Local), EdtDtIni, EdtDtFim, m_fimSegueInicio);
-    UsuarioLimitado = l.usuarioLimitado;
-    RelatorioUmDia = l.umDia;
-    RelatorioTrintaDia = l.trintaDias;
-    if (UsuarioLimitado)
+    Periodo.Inicia(caixa::DiaDoServidor(*Local));
+    if (Periodo.limites.usuarioLimitado)
         for (QComboBox *c : {CmbEmpresas, CmbRegionais, cmbFiliais})
             c->setEnabled(false);
     MontaEmpresas();
@@ -212,7 +184,7 @@ void TfrmImpPeformanceCaixa::MontaUsuarios()
         "      (select G.idPessoa from segUsuarioVevev G where G.idVevev = any (cast(:grupos as integer[]))))"
         " order by U.nmLogin, 2"));
     q.bind(QStringLiteral("u"), Local->idUsuario);
-    q.bind(QStringLiteral("limitado"), UsuarioLimitado);
+    q.bind(QStringLiteral("limitado"), Periodo.limites.usuarioLimitado);
     q.bind(QStringLiteral("emp"), ui::CbbChaveEscolhida(CmbEmpresas));
     q.bind(QStringLiteral("reg"), ui::CbbChaveEscolhida(CmbRegionais));
     q.bind(QStringLiteral("fa"), ui::CbbChaveEscolhida(cmbFiliaisAdministrativas));
@@ -224,21 +196,12 @@ void TfrmImpPeformanceCaixa::MontaUsuarios()
 
 void TfrmImpPeformanceCaixa::btnVisualisarClick()
 {
-    int campo = 0;
-    const QString erro = caixa::ValidaPeriodo(EdtDtIni->text(), EdtDtFim->text(), false, Limites(), &campo);
-    if (!erro.isEmpty()) {
-        Local->MSG_OK(erro, true);
-        (campo == 2 ? EdtDtFim : EdtDtIni)->setFocus();
+    if (!Periodo.Confere())
         return;
-    }
-    struct Carregando {
-        Carregando() { Local->MSG_Carregando(QStringLiteral("Gerando visualização...\nAguarde...")); }
-        ~Carregando() { Local->CarregandoFechar(); }
-    };
     db::Query qry;
     report::Report r;
     {
-        Carregando espera;
+        caixa::Carregando espera(QStringLiteral("Gerando visualização...\nAguarde..."));
         caixa::FiltroPerformance f;
         f.idFilial = ui::CbbChaveEscolhida(cmbFiliais);
         f.idFilialAdm = ui::CbbChaveEscolhida(cmbFiliaisAdministrativas);
@@ -258,8 +221,5 @@ void TfrmImpPeformanceCaixa::btnVisualisarClick()
                                                        + QStringLiteral(" até ") + f.fim.toString(QStringLiteral("dd/MM/yyyy")));
         r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cmbFiliais->currentText());
     }
-    if (Visualizador())
-        Visualizador()(r);
-    else
-        r.preview(this);
+    caixa::Mostra(r, Visualizador(), this);
 }

@@ -2,7 +2,7 @@
 // "Configurar Performance do Caixa": per cashier, what was received in a period, how much of it late, and
 // the overdue invoices still open on the contracts served.
 #include "core/frmSimples.h"
-#include "reports/cash/FiltrosCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 
 #include <functional>
 
@@ -32,15 +32,11 @@ public:
     void MontaUsuarios();
     void btnVisualisarClick();
 
-    bool UsuarioLimitado = false, RelatorioUmDia = false, RelatorioTrintaDia = false;
+    caixa::PeriodoDaTela Periodo;
 
     // Shows a prepared report; the preview by default. Tests put their own here.
-    static std::function<void(report::Report &)> &Visualizador();
+    static std::function<void(report::Report &)> &Visualizador() { return caixa::VisualizadorDe<TfrmImpPeformanceCaixa>(); }
 
 protected:
     void FormShow() override;
-
-private:
-    caixa::LimitesDoPeriodo Limites() const;
-    bool m_fimSegueInicio = false;
 };

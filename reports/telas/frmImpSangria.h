@@ -1,7 +1,7 @@
 #pragma once
 // "Relatório de Sangrias": the withdrawals of a period made at the chosen places by the chosen cashiers.
 #include "core/frmSimples.h"
-#include "reports/cash/FiltrosCaixa.h"
+#include "reports/telas/TelaDoCaixa.h"
 
 #include <functional>
 
@@ -10,7 +10,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-namespace db { class Query; }
 namespace report { class Report; }
 
 class TfrmImpSangria : public TfrmSimples {
@@ -30,16 +29,15 @@ public:
     void MontaUsuarios();
     void btnVisualizaClick();
 
-    bool UsuarioLimitado = false, RelatorioUmDia = false, RelatorioTrintaDia = false;
+    caixa::PeriodoDaTela Periodo;
 
     // Shows a prepared report; the preview by default. Tests put their own here.
-    static std::function<void(report::Report &)> &Visualizador();
+    static std::function<void(report::Report &)> &Visualizador() { return caixa::VisualizadorDe<TfrmImpSangria>(); }
 
 protected:
     void FormShow() override;
 
 private:
-    caixa::LimitesDoPeriodo Limites() const;
+    caixa::ListaDeUsuarios m_usuarios;
     QList<int> m_visiveis;
-    bool m_fimSegueInicio = false;
 };

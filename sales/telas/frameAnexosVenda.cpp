@@ -1,4 +1,5 @@
 #include "sales/telas/frameAnexosVenda.h"
+#include "core/net/Segredos.h"
 
 #include "core/Local.h"
 #include "core/net/Armazenamento.h"
@@ -144,9 +145,9 @@ void TframeAnexosVenda::anexa(bool ficha)
         net::TArmazenamento arm = Local->Armazenamento();
         TArquivosVenda(*Local, arm).Anexa(idVenda, arquivo, ficha, tipo->currentData().toInt());
         MontaListas();
-    } catch (const std::exception &) {
-        Local->MSG_OK(ficha ? QStringLiteral("Falha ao anexar arquivos!")
-                            : QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!"),
+    } catch (const std::exception &e) {
+        Local->MSG_OK(net::TextoDaFalha(e, ficha ? QStringLiteral("Falha ao anexar arquivos!")
+                                                 : QStringLiteral("Falha ao anexar arquivos! Verifique o tamanho dos mesmos. Máximo de 5Mb!")),
                       true);
     }
     marcaOcupado(false);

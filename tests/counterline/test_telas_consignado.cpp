@@ -1,6 +1,7 @@
 // The top-up report, audit, import and consultation screens through their widgets.
 #include "contracts/relatorios/frmImpContratoPai.h"
 #include "core/Local.h"
+#include "core/office/Planilha.h"
 #include "core/report/Report.h"
 #include "core/ui/ExibicaoModal.h"
 #include "core/ui/MessageSink.h"
@@ -22,7 +23,9 @@
 #include <QStyleOptionViewItem>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -273,4 +276,36 @@ TEST_F(TelasConsignado, ConsultaFilialDaMatrizCtrlECelulas)
     QCoreApplication::sendEvent(f.dbg, &ctrlE);
     EXPECT_EQ(f.GetOp(), TOperacao::u) << msgs.texts().join('|').toStdString();
     f.tbtCancela->click();
+}
+
+// The grid spans the workbook's used range, and the bar steps as the parts of a long import are written.
+TEST_F(TelasConsignado, ImportacaoGradeDaAreaUsadaEProgressoEmPassos)
+{
+    office::PastaDeTrabalho pasta;
+    auto *pl = pasta.adicionaPlanilha(QStringLiteral("Plan1"));
+    pl->escreve(1, 3, QStringLiteral("obs"));
+    pl->escreve(2, 2, QStringLiteral("CPF"));
+    for (int i = 0; i < 5; ++i)
+        pl->escreve(3 + i, 2, QStringLiteral("5299822472%1").arg(i));
+    const QString arquivo = dir.filePath(QStringLiteral("margem.xlsx"));
+    ASSERT_TRUE(pasta.salvar(arquivo));
+
+    TfrmImportaConsignado f;
+    f.show();
+    f.EscolheArquivo = [&arquivo] { return arquivo; };
+    f.btnArquivo->click();
+    ASSERT_TRUE(f.btnGerar->isEnabled()) << msgs.texts().join('|').toStdString();
+    // Seven used rows (one of them the header's) and three used columns.
+    EXPECT_EQ(f.StringGrid1->rowCount(), 6);
+    EXPECT_EQ(f.StringGrid1->columnCount(), 3);
+    EXPECT_EQ(f.StringGrid1->item(4, 0)->text(), QStringLiteral("52998224724"));
+
+    f.LinhasPorPasso = 2;
+    QList<int> passos;
+    QObject::connect(f.pbProgress, &QProgressBar::valueChanged, [&passos](int v) { passos << v; });
+    f.btnGerar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Arquivo Salvo com Sucesso!"));
+    EXPECT_EQ(f.pbProgress->maximum(), 5);
+    EXPECT_EQ(passos, (QList<int>{0, 2, 4, 5}));
+    EXPECT_EQ(ownerValue("select count(*) from anMargemConsignado").toInt(), 5);
 }

@@ -316,6 +316,12 @@ TEST_F(CadastrosDocumentos, ListaDeDocumentos)
     QFile baixado(tmp.filePath(QStringLiteral("Calendário 2027.pdf")));
     ASSERT_TRUE(baixado.open(QIODevice::ReadOnly));
     EXPECT_EQ(baixado.readAll(), QByteArray("%PDF calendario"));
+    // A failed download (a folder that cannot be written) says what failed, with none of the program's own
+    // names.
+    f.EscolhePasta = [&] { return tmp.filePath(QStringLiteral("nao/existe")); };
+    f.btnDownload->click();
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Erro no download | Mensagem: "))) << msgs.last().toStdString();
+    f.EscolhePasta = [&] { return tmp.path(); };
     QString visto;
     f.Visualiza = [&](const QString &endereco, const QString &) { visto = endereco; };
     f.btnVisualizar->click();

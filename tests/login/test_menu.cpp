@@ -187,6 +187,30 @@ TEST_F(MenuTest, SearchListAndRunningAnEntry)
     EXPECT_TRUE(frm->edtPesquisaMenus->text().isEmpty());
 }
 
+// Paths that begin alike (the cash reports under "Relatórios de Caixa") are read whole: the list is as
+// wide as its longest path, so none is cut.
+TEST_F(MenuTest, SearchListShowsPathsThatBeginAlikeWhole)
+{
+    registra({"TfrmImpCaixaAnalitico", "TfrmImpCaixaAnaliticoUnificadoNOVO", "TfrmImpCaixaAnaliticoExcell"});
+    frm = std::make_unique<TfrmPrincipal>();
+    frm->resize(1366, 768);
+    frm->show();
+    frm->edtPesquisaMenusChange(QString::fromUtf8("Caixa Analí"));
+    ASSERT_TRUE(frm->lsbPesquisaMenus);
+    ASSERT_EQ(frm->lsbPesquisaMenus->count(), 3);
+    const QFontMetrics fm(frm->lsbPesquisaMenus->font());
+    QStringList textos;
+    for (int i = 0; i < 3; ++i) {
+        const QString t = frm->lsbPesquisaMenus->item(i)->text();
+        textos << t;
+        EXPECT_LE(fm.horizontalAdvance(t), frm->lsbPesquisaMenus->visualItemRect(frm->lsbPesquisaMenus->item(i)).width() - 4)
+            << t.toStdString() << " is cut";
+    }
+    textos.removeDuplicates();
+    EXPECT_EQ(textos.size(), 3);
+    EXPECT_GE(frm->lsbPesquisaMenus->geometry().left(), 0);
+}
+
 TEST_F(MenuTest, ContractWindowRule)
 {
     frm->AbreCadastroDeContrato();

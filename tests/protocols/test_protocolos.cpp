@@ -342,7 +342,12 @@ TEST_F(Protocolos, FrameDoSprintAnexaBaixaEExcluiAnexos)
     EXPECT_TRUE(mem->objetos.isEmpty());
     fr.Anexos->ExcluiMarcados();
     EXPECT_EQ(msgs.last(), QStringLiteral("Não há arquivos na lista."));
+
+    // With no storage configured the message names the missing setting, not the file's size.
     DefineArmazenamentoProtocolos(nullptr);
+    fr.Anexos->btnAnexar->click();
+    EXPECT_TRUE(msgs.last().contains(QStringLiteral("[Armazenamento]"))) << msgs.last().toStdString();
+    EXPECT_EQ(volte(QStringLiteral("select count(*) as v from ProArquivoProtocolo")).toInt(), 0);
 }
 
 TEST_F(Protocolos, AnexoChegaESaiDoArmazenamentoS3)

@@ -1,5 +1,6 @@
 #include "tests/uikit/Fixture.h"
 #include "core/Telas.h"
+#include "core/ui/TamanhoDaColuna.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QToolTip>
 #include <stdexcept>
 
 namespace {
@@ -135,3 +137,26 @@ TEST_F(Abertura, SeletorMestreDetalheNuncaEhFilhaMdi)
 }
 
 #include "test_abertura.moc"
+
+// A field at its length limit says so instead of swallowing the key; a masked field stops at its mask.
+TEST_F(Abertura, CampoNoLimiteAvisaEmVezDeCalar)
+{
+    TfrmDialogoSimples f;
+    auto *nome = new QLineEdit(&f);
+    nome->setMaxLength(5);
+    auto *data = new QLineEdit(&f);
+    data->setInputMask(QStringLiteral("99/99/9999;_"));
+    f.show();
+    const auto digita = [](QLineEdit *e, const QString &texto) {
+        for (const QChar c : texto) {
+            QKeyEvent k(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(e, &k);
+        }
+    };
+    digita(data, QStringLiteral("010220249"));
+    digita(nome, QStringLiteral("abcde"));
+    EXPECT_TRUE(QToolTip::text().isEmpty()) << QToolTip::text().toStdString();
+    digita(nome, QStringLiteral("f"));
+    EXPECT_EQ(nome->text(), QStringLiteral("abcde"));
+    EXPECT_EQ(QToolTip::text(), ui::TextoDoLimite(5));
+}
