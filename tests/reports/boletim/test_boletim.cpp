@@ -574,3 +574,37 @@ TEST_F(Boletim, MonthlyBulletin)
     EXPECT_TRUE(texto.contains(QStringLiteral("Feedbacks Negativos por Tipo"))) << texto.toStdString();
     t->close();
 }
+
+// The first screen's pages: the totals close the rows on the first page (the charts come after, wherever they
+// fit), and a regional's colour tints its rows lightly enough for their dark text to read.
+TEST_F(Boletim, MonthlyBulletinTotalsAndTint)
+{
+    auto *t = new TfrmImpBoletimADM;
+    t->show();
+    t->EdtDtIni->setText(QStringLiteral("03/2024"));
+    for (int boletim : {0, 1}) {
+        SCOPED_TRACE(boletim);
+        int paginaTotais = 0;
+        QList<QColor> tintas;
+        TfrmImpContratoPai::Visualizador() = [&](report::Report &r) {
+            r.prepare();
+            for (const auto &p : r.preparedPages())
+                for (const auto &it : p.items) {
+                    if (it.kind == report::Item::Text && it.text == QStringLiteral("TOTAIS") && !paginaTotais)
+                        paginaTotais = p.number;
+                    if (it.kind == report::Item::Shade && it.fill.isValid())
+                        tintas << it.fill;
+                }
+        };
+        t->rgBoletim->botao(boletim)->click();
+        t->btnVisualiza->click();
+        EXPECT_EQ(paginaTotais, 1);
+        ASSERT_FALSE(tintas.isEmpty());
+        // NORTE is clRed: a pale red, never the full colour under black text.
+        const QColor norte = tintas.first();
+        EXPECT_GE(norte.lightnessF(), 0.75) << norte.name().toStdString();
+        EXPECT_GT(norte.red(), norte.green());
+    }
+    EXPECT_TRUE(mensagens.messages.isEmpty()) << mensagens.last().toStdString();
+    t->close();
+}
