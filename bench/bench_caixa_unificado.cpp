@@ -80,15 +80,16 @@ void mede(const QString &ini, const QString &fim, int vezes)
         r.load(QStringLiteral("CaixaAnaliticoUnificado"));
         r.hidePage(QStringLiteral("pgResumoFatura"));
         for (const auto &d : s.Datasets())
-            r.setDataset(d.first, d.second);
-        for (const char *lotes : {"Analitico", "Documentos"})
-            r.setDataset(QLatin1String(lotes), s.Lotes(QLatin1String(lotes)));
+            if (report::RowSource *lotes = s.Lotes(d.first))
+                r.setDataset(d.first, lotes);
+            else
+                r.setDataset(d.first, d.second);
         t.restart();
         paginas = r.exportPdf(pasta.filePath(QStringLiteral("caixa.pdf")));
         sPdf = segundos(t);
     }
 
-    std::printf("%s a %s: sections %.2f s (%ld rows held, detail and documents in batches); raw read of the %d invoices"
+    std::printf("%s a %s: sections %.2f s (%ld rows held, the long lists in batches); raw read of the %d invoices"
                 " %.3f s; ratio %.1f; PDF %d pages %.2f s; peak memory so far %ld MB\n",
                 qPrintable(ini), qPrintable(fim), sSecoes, linhas, brutas, sBruto, sBruto > 0 ? sSecoes / sBruto : 0.0,
                 paginas, sPdf, testsupport::peakKb() / 1024);
