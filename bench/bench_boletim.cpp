@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,7 +109,8 @@ int main(int argc, char **argv)
                        .arg(pedidos)
                        .arg(ordens));
     testsupport::analisa(env.owner, {"cpdSolicitacao", "comVenda", "cpdRejeicao", "cpdAditivo", "comPosVenda", "cntContrato",
-                                     "cntServicoContrato", "funOS", "funPOSOS", "funRespostaPosOS", "funInformacaoExtra"});
+                                     "cntServicoContrato", "funOS", "funPOSOS", "funRespostaPosOS", "funInformacaoExtra", "tbgFilial",
+                                     "tbgRegional", "tbgFilialAdministrativa", "segVisibilidadeFilial"});
     std::printf("data: %d requests and %d service orders in a year in %.1f s\n", pedidos, ordens, segundos(t));
     testsupport::entraComo(env.owner, 900001, QStringLiteral("gerente"));
 
@@ -127,11 +130,31 @@ int main(int argc, char **argv)
         {"PosServicoResumoPorNota", boletim::PosServicoResumoPorNota, true},
         {"PosServicoReclamacaoDetalhada", boletim::PosServicoReclamacaoDetalhada, true},
     };
-    for (const Periodo &p : periodos) {
+    // The bulletins first (their peak memory is the program's), then the plain reads, which hold their rows.
+    const auto filtro = [](const Periodo &p) {
         boletim::Filtro f;
         f.idUsuario = 900001;
         f.iniAtendimento = p.ini;
         f.fimAtendimento = p.fim;
+        return f;
+    };
+    std::vector<std::vector<std::pair<double, int>>> tempos;
+    for (const Periodo &p : periodos) {
+        const boletim::Filtro f = filtro(p);
+        auto &t = tempos.emplace_back();
+        for (const auto &s : secoes) {
+            if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
+                const db::ConsultaMontada m = s.s(f);
+                testsupport::imprimePlano(nullptr, QStringLiteral("analyze, buffers"), m.sql(), m.valores(), true);
+            }
+            int linhas = 0;
+            const double seg = mediana(vezes, s.s(f), linhas);
+            t.push_back({seg, linhas});
+        }
+    }
+    std::printf("peak memory after the bulletins: %ld MB\n", testsupport::peakKb() / 1024);
+    for (size_t i = 0; i < std::size(periodos); ++i) {
+        const Periodo &p = periodos[i];
         // The plain reads: the period's attended requests with their sales, and the period's orders with their calls.
         db::ConsultaMontada pedidosLidos(QStringLiteral(
             "select S.*, V.dtVenda, V.idTipoVenda from cpdSolicitacao S left join comVenda V on V.idSolicitacao = S.idSolicitacao"
@@ -146,21 +169,17 @@ int main(int argc, char **argv)
         std::printf("-- %s: plain read of %d requests in %.3f s, of %d orders with calls in %.3f s\n", p.nome, nPedidos,
                     sPedidos, nOrdens, sOrdens);
         double posVenda = 0;
-        for (const auto &s : secoes) {
-            if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
-                const db::ConsultaMontada m = s.s(f);
-                testsupport::imprimePlano(nullptr, QStringLiteral("analyze, buffers"), m.sql(), m.valores(), true);
-            }
-            int linhas = 0;
-            const double seg = mediana(vezes, s.s(f), linhas);
+        for (size_t k = 0; k < std::size(secoes); ++k) {
+            const auto &s = secoes[k];
+            const auto [seg, linhas] = tempos[i][k];
             const double base = s.os ? sOrdens : sPedidos;
             if (!s.os)
                 posVenda += seg;
             std::printf("%s, %s: %d rows in %.3f s; plain read %.3f s; ratio %.2f\n", s.nome, p.nome, linhas, seg, base,
                         seg / base);
         }
-        std::printf("== after-sales bulletin, %s: six sections in %.3f s; plain read %.3f s; ratio %.2f; peak memory %ld MB\n",
-                    p.nome, posVenda, sPedidos, posVenda / sPedidos, testsupport::peakKb() / 1024);
+        std::printf("== after-sales bulletin, %s: six sections in %.3f s; plain read %.3f s; ratio %.2f\n", p.nome, posVenda,
+                    sPedidos, posVenda / sPedidos);
     }
     return 0;
 }

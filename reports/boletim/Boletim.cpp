@@ -122,7 +122,7 @@ ConsultaMontada comBase(const Filtro &f, bool soVendas = false)
     return c.texto(QStringLiteral(
         "), RJ as (select RJ.idSolicitacao, max(case when RJ.dtRetificada is null then 1 else 0 end) as aberta,"
         " max(case when RJ.dtRetificada is not null then 1 else 0 end) as corrigida from cpdRejeicao RJ"
-        " where RJ.idSolicitacao in (select B.idSolicitacao from B) group by RJ.idSolicitacao)"
+        " join B on B.idSolicitacao = RJ.idSolicitacao group by RJ.idSolicitacao)"
         ", X as (select B.idSolicitacao, B.dtSolicitacao, B.DiaSolicitacao, B.idOperacao, B.nmOperacao, B.cdCor, B.nmDados,"
         " B.idDados, B.QtdAtendida, coalesce(RJ.aberta, 0) as QtdRejeitada, coalesce(RJ.corrigida, 0) as QtdRejeitadaCorrigida,"
         " B.dtAdesao, B.qtdDiasIntervalo, B.Intervalo from B left join RJ on RJ.idSolicitacao = B.idSolicitacao)"));

@@ -234,12 +234,15 @@ TEST(BoletimFiltros, Bands)
 // request of a branch the user does not see.
 TEST_F(Boletim, BaseSetOneRowPerRequest)
 {
-    EXPECT_EQ(linhas(boletim::BasePosVenda(f), {"idSolicitacao", "nmDados", "cdCor", "qtdDiasIntervalo", "Intervalo",
-                                                 "QtdAtendida", "QtdRejeitada", "QtdRejeitadaCorrigida"}).join('\n'),
+    // The set has no order of its own.
+    QStringList base = linhas(boletim::BasePosVenda(f), {"idSolicitacao", "nmDados", "cdCor", "qtdDiasIntervalo", "Intervalo",
+                                                         "QtdAtendida", "QtdRejeitada", "QtdRejeitadaCorrigida"});
+    base.sort();
+    EXPECT_EQ(base.join('\n'),
               QStringLiteral("1|NORTE|clRed|1|00 - 02|1|1|1\n2|NORTE|clRed|3|03 - 05|0|0|0\n3|NORTE|clRed|15|09 - 15|1|0|0\n"
                              "4|NORTE|clRed|31|31 - acima|0|0|0\n5|NORTE|clRed|-3|00 - 02|1|0|0\n"
-                             "8|NORTE|clRed|1|00 - 02|0|0|0\n9|SUL|clWindow|1|00 - 02|0|1|0\n"
-                             "6|NORTE|clRed|||0|0|0\n7|NORTE|clRed|10|09 - 15|0|0|0"));
+                             "6|NORTE|clRed|||0|0|0\n7|NORTE|clRed|10|09 - 15|0|0|0\n"
+                             "8|NORTE|clRed|1|00 - 02|0|0|0\n9|SUL|clWindow|1|00 - 02|0|1|0"));
 }
 
 TEST_F(Boletim, RequestsPerGroupAndOperation)
