@@ -590,12 +590,7 @@ void TSecoesCaixa::Executa()
     Esvazia();
     db::Connection &c = m_conexao ? *m_conexao : *db::mainConnection();
     // One snapshot for every section; a transaction already open is the caller's.
-    const bool propria = !c.inTransaction();
-    if (propria) {
-        c.begin();
-        c.exec(QStringLiteral("set transaction isolation level repeatable read, read only"));
-    }
-    try {
+    NumInstantaneo(c, QStringLiteral("repeatable read, read only"), [this] {
         if (Filtros.apenasResumo) {
             MontaResumoGeral_TipoFatura();
             MontaDocumentosGeral();
@@ -619,14 +614,7 @@ void TSecoesCaixa::Executa()
             if (Filtros.resumoBanco)
                 MontaResumoBanco();
         }
-        if (propria)
-            c.commit();
-    } catch (...) {
-        if (propria && c.inTransaction())
-            c.rollback();
-        Esvazia();
-        throw;
-    }
+    }, [this] { Esvazia(); });
 }
 
 QList<QPair<QString, db::Query *>> TSecoesCaixa::Datasets()
@@ -646,11 +634,7 @@ QList<QPair<QString, db::Query *>> TSecoesCaixa::Datasets()
         {QStringLiteral("BoletosRecebidosProcessados"), &qryBoletosRecebidosProcessados},
         {QStringLiteral("BoletosRecebidosResumo"), &qryBoletosRecebidosResumo},
     };
-    QList<QPair<QString, db::Query *>> r;
-    for (const auto &d : todos)
-        if (d.second->active() || Lotes(d.first))
-            r << d;
-    return r;
+    return Construidas(todos, [this](const auto &d) { return d.second->active() || Lotes(d.first); });
 }
 
 } // namespace caixa
