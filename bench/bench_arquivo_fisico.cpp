@@ -1,7 +1,8 @@
 // The physical archive's two long lists, each beside the raw read of the same rows: the moving screen's
 // left list of `contratos` unboxed contracts of a regional, and the document management's union over
 // `solicitacoes` attended requests.
-// Ten times the data: 1000000 2000000; the peak memory is printed after each list.
+// Ten times the data: 1000000 2000000; the peak memory is printed after each list. With QV_BENCH_PLANO set,
+// the document management statement's plan as it ran is printed last.
 //   bench_arquivo_fisico [contratos=100000] [solicitacoes=200000]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
@@ -83,6 +84,14 @@ int main(int argc, char **argv)
         q.open();
     }
     const double sqlGer = t.nsecsElapsed() / 1e6;
+    if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
+        db::Query e(db::mainConnection());
+        e.setSQL(QStringLiteral("explain (analyze, buffers) ") + arquivo::SqlGerenciamento());
+        arquivo::BindGerenciamento(e, {}, 60);
+        e.open();
+        for (e.first(); !e.eof(); e.next())
+            std::printf("%s\n", qPrintable(e.field(0).asString()));
+    }
     std::printf("document management: %lld rows in %.1f ms (its statement alone %.1f ms); raw read %.1f ms; ratio %.2f;"
                 " peak memory %ld MB\n",
                 (long long)linhas.size(), ger, sqlGer, brutoGer, ger / brutoGer, testsupport::peakKb() / 1024);

@@ -1,15 +1,22 @@
 // The management bulletin's sections over a year of back-office requests and service orders, for a month and
-// for the year, each beside a plain read of the requests (or orders) of the same period and the ratio.
-// Data made set-wise in a cloned database.
-//   bench_boletim [requests=300000] [orders=50000]
+// for the year, each beside a plain read of the requests (or orders) of the same period and the ratio (medians
+// of three runs), the after-sales bulletin's whole time against the same read, and the process's peak memory.
+// Data made set-wise in a cloned database. Ten times the data: 3000000 500000. With QV_BENCH_PLANO set, the
+// plan of each section as it ran is printed first.
+//   bench_boletim [requests=300000] [orders=50000] [runs=3]
 #include "tests/support/BenchEnv.h"
+#include "tests/support/BenchPdf.h"
 #include "core/db/ConsultaMontada.h"
 #include "core/db/Query.h"
 #include "reports/boletim/Boletim.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,6 +32,16 @@ double abre(const db::ConsultaMontada &m, int &linhas)
     return segundos(t);
 }
 
+// The median of `vezes` runs.
+double mediana(int vezes, const db::ConsultaMontada &m, int &linhas)
+{
+    std::vector<double> v;
+    for (int i = 0; i < vezes; ++i)
+        v.push_back(abre(m, linhas));
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -32,6 +49,7 @@ int main(int argc, char **argv)
     testsupport::BenchEnv env(argc, argv);
     const int pedidos = env.arg(1, 300000);
     const int ordens = env.arg(2, 50000);
+    const int vezes = std::max(1, env.arg(3, 3));
 
     QElapsedTimer t;
     t.start();
@@ -91,7 +109,8 @@ int main(int argc, char **argv)
                        .arg(pedidos)
                        .arg(ordens));
     testsupport::analisa(env.owner, {"cpdSolicitacao", "comVenda", "cpdRejeicao", "cpdAditivo", "comPosVenda", "cntContrato",
-                                     "cntServicoContrato", "funOS", "funPOSOS", "funRespostaPosOS", "funInformacaoExtra"});
+                                     "cntServicoContrato", "funOS", "funPOSOS", "funRespostaPosOS", "funInformacaoExtra", "tbgFilial",
+                                     "tbgRegional", "tbgFilialAdministrativa", "segVisibilidadeFilial"});
     std::printf("data: %d requests and %d service orders in a year in %.1f s\n", pedidos, ordens, segundos(t));
     testsupport::entraComo(env.owner, 900001, QStringLiteral("gerente"));
 
@@ -111,11 +130,31 @@ int main(int argc, char **argv)
         {"PosServicoResumoPorNota", boletim::PosServicoResumoPorNota, true},
         {"PosServicoReclamacaoDetalhada", boletim::PosServicoReclamacaoDetalhada, true},
     };
-    for (const Periodo &p : periodos) {
+    // The bulletins first (their peak memory is the program's), then the plain reads, which hold their rows.
+    const auto filtro = [](const Periodo &p) {
         boletim::Filtro f;
         f.idUsuario = 900001;
         f.iniAtendimento = p.ini;
         f.fimAtendimento = p.fim;
+        return f;
+    };
+    std::vector<std::vector<std::pair<double, int>>> tempos;
+    for (const Periodo &p : periodos) {
+        const boletim::Filtro f = filtro(p);
+        auto &t = tempos.emplace_back();
+        for (const auto &s : secoes) {
+            if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
+                const db::ConsultaMontada m = s.s(f);
+                testsupport::imprimePlano(nullptr, QStringLiteral("analyze, buffers"), m.sql(), m.valores(), true);
+            }
+            int linhas = 0;
+            const double seg = mediana(vezes, s.s(f), linhas);
+            t.push_back({seg, linhas});
+        }
+    }
+    std::printf("peak memory after the bulletins: %ld MB\n", testsupport::peakKb() / 1024);
+    for (size_t i = 0; i < std::size(periodos); ++i) {
+        const Periodo &p = periodos[i];
         // The plain reads: the period's attended requests with their sales, and the period's orders with their calls.
         db::ConsultaMontada pedidosLidos(QStringLiteral(
             "select S.*, V.dtVenda, V.idTipoVenda from cpdSolicitacao S left join comVenda V on V.idSolicitacao = S.idSolicitacao"
@@ -126,16 +165,21 @@ int main(int argc, char **argv)
             " where P.dtFinalizado >= :ini and P.dtFinalizado < :fim"));
         ordensLidas.periodo(p.ini, p.fim);
         int nPedidos = 0, nOrdens = 0;
-        const double sPedidos = abre(pedidosLidos, nPedidos), sOrdens = abre(ordensLidas, nOrdens);
+        const double sPedidos = mediana(vezes, pedidosLidos, nPedidos), sOrdens = mediana(vezes, ordensLidas, nOrdens);
         std::printf("-- %s: plain read of %d requests in %.3f s, of %d orders with calls in %.3f s\n", p.nome, nPedidos,
                     sPedidos, nOrdens, sOrdens);
-        for (const auto &s : secoes) {
-            int linhas = 0;
-            const double seg = abre(s.s(f), linhas);
+        double posVenda = 0;
+        for (size_t k = 0; k < std::size(secoes); ++k) {
+            const auto &s = secoes[k];
+            const auto [seg, linhas] = tempos[i][k];
             const double base = s.os ? sOrdens : sPedidos;
+            if (!s.os)
+                posVenda += seg;
             std::printf("%s, %s: %d rows in %.3f s; plain read %.3f s; ratio %.2f\n", s.nome, p.nome, linhas, seg, base,
                         seg / base);
         }
+        std::printf("== after-sales bulletin, %s: six sections in %.3f s; plain read %.3f s; ratio %.2f\n", p.nome, posVenda,
+                    sPedidos, posVenda / sPedidos);
     }
     return 0;
 }

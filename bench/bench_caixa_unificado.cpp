@@ -58,16 +58,16 @@ void mede(const QString &ini, const QString &fim, int vezes)
             std::printf("  %s %.2f s\n", nome, segundos(t));
         }
     }
-    // Medians of the runs; the raw read of the same invoices in each run, beside it.
+    // Medians of the runs. The report first (sections and PDF), so the peak memory printed is the report's; the
+    // raw reads of the same invoices after it, which hold their rows.
     std::vector<double> tSecoes, tBruto;
     int brutas = 0;
     for (int i = 0; i < vezes; ++i) {
         t.start();
         s.Executa();
         tSecoes.push_back(segundos(t));
-        tBruto.push_back(benchcaixa::LeituraBruta(s.Filtros.inicio, s.Filtros.fim, &brutas));
     }
-    const double sSecoes = mediana(tSecoes), sBruto = mediana(tBruto);
+    const double sSecoes = mediana(tSecoes);
     long linhas = 0;
     for (const auto &d : s.Datasets())
         linhas += d.second->recordCount();
@@ -80,18 +80,23 @@ void mede(const QString &ini, const QString &fim, int vezes)
         r.load(QStringLiteral("CaixaAnaliticoUnificado"));
         r.hidePage(QStringLiteral("pgResumoFatura"));
         for (const auto &d : s.Datasets())
-            r.setDataset(d.first, d.second);
-        for (const char *lotes : {"Analitico", "Documentos"})
-            r.setDataset(QLatin1String(lotes), s.Lotes(QLatin1String(lotes)));
+            if (report::RowSource *lotes = s.Lotes(d.first))
+                r.setDataset(d.first, lotes);
+            else
+                r.setDataset(d.first, d.second);
         t.restart();
         paginas = r.exportPdf(pasta.filePath(QStringLiteral("caixa.pdf")));
         sPdf = segundos(t);
     }
+    const long pico = testsupport::peakKb() / 1024;
+    for (int i = 0; i < vezes; ++i)
+        tBruto.push_back(benchcaixa::LeituraBruta(s.Filtros.inicio, s.Filtros.fim, &brutas));
+    const double sBruto = mediana(tBruto);
 
-    std::printf("%s a %s: sections %.2f s (%ld rows held, detail and documents in batches); raw read of the %d invoices"
-                " %.3f s; ratio %.1f; PDF %d pages %.2f s; peak memory so far %ld MB\n",
+    std::printf("%s a %s: sections %.2f s (%ld rows held, the long lists in batches); raw read of the %d invoices"
+                " %.3f s; ratio %.1f; PDF %d pages %.2f s; peak memory of the report so far %ld MB\n",
                 qPrintable(ini), qPrintable(fim), sSecoes, linhas, brutas, sBruto, sBruto > 0 ? sSecoes / sBruto : 0.0,
-                paginas, sPdf, testsupport::peakKb() / 1024);
+                paginas, sPdf, pico);
 }
 
 } // namespace

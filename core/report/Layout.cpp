@@ -684,8 +684,12 @@ private:
             QColor shade = (b.band->shade.isValid() && shadeRow++ % 2 == 1) ? b.band->shade : QColor();
             if (!b.band->tint.isNull()) {
                 const QString nome = b.band->tint.eval(*this).toString().trimmed();
-                if (!nome.isEmpty())
-                    shade = CorRegional::ParaQColor(CorRegional::TextoParaCor(nome));
+                if (!nome.isEmpty()) {
+                    // A pale shade of the colour, so the row's dark text reads on it.
+                    const QColor cor = CorRegional::ParaQColor(CorRegional::TextoParaCor(nome));
+                    const auto clara = [](int c) { return 255 - (255 - c) / 4; };
+                    shade = QColor(clara(cor.red()), clara(cor.green()), clara(cor.blue()));
+                }
             }
             bool fed = false;
             placeBand(*b.band, shade, [&] { feed(b); fed = true; });

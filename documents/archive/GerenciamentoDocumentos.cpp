@@ -17,7 +17,6 @@ const char *const kColunas =
     "select C.idContrato, C.cdContrato, %1 as nmPessoa, F.nmFilial, R.nmRegional, D.idDocumentoArquivo, D.dtArquivado,"
     " D.idUsuarioArquivou, D.idTipoDocumento, D.idCaixa, D.idSolicitacaoCPD, D.dtAuditado, D.idUsuarioAuditou,"
     " D.flAprovado, %4 as idSolicitacao, %5 as dtSolicitacao, CX.cdCaixa,"
-    " (select count(*) from arqArquivoDigital AD where AD.idDocumentoArquivo = D.idDocumentoArquivo) as qtArqDigitais,"
     " (D.idDocumentoArquivo is not null) as flArquivado, trim(UA.nmPessoa) as nmUsuarioArquivou,"
     " trim(UC.nmPessoa) as nmUsuarioAuditou, %2 as nmTipoDocumento, %3 as idOperacao";
 const char *const kJuncoesComuns =
@@ -44,8 +43,10 @@ QString SqlGerenciamento()
 {
     const QString c = QString::fromLatin1(kColunas);
     const QString j = QString::fromLatin1(kJuncoesComuns);
+    // The digital files are counted once for the listed documents together (AD), not looked up row by row.
     const QString sql =
-        c.arg(QStringLiteral("trim(P.nmPessoa)"), QStringLiteral("'Contrato de Associado'::varchar"), QStringLiteral("0"),
+        QStringLiteral("with L as (")
+        + c.arg(QStringLiteral("trim(P.nmPessoa)"), QStringLiteral("'Contrato de Associado'::varchar"), QStringLiteral("0"),
               QStringLiteral("null::integer"), QStringLiteral("null::timestamp"))
         + QStringLiteral(" from cntContrato C join arqDocumentoArquivo D on D.idContrato = C.idContrato and coalesce(D.idSolicitacaoCPD, 0) = 0"
                          " left join tbgPessoa P on P.idPessoa = C.idPessoa")
@@ -71,7 +72,12 @@ QString SqlGerenciamento()
         + QStringLiteral(" where not (S.dtAtendida is not null and S.idOperacao not in (1, 2) and S.idContrato = C.idContrato"
                          " and trim(P.nmPessoa) is not distinct from trim(V.nmCliente))")
         + Filtros(QStringLiteral("S.dtSolicitacao"))
-        + QStringLiteral(" order by cdContrato nulls last, idSolicitacao nulls first, idDocumentoArquivo");
+        + QStringLiteral("), AD as (select AD.idDocumentoArquivo, count(*) as qtArqDigitais from arqArquivoDigital AD"
+                         " join (select distinct L.idDocumentoArquivo from L) LD on LD.idDocumentoArquivo = AD.idDocumentoArquivo"
+                         " group by AD.idDocumentoArquivo)"
+                         " select L.*, coalesce(AD.qtArqDigitais, 0) as qtArqDigitais from L"
+                         " left join AD on AD.idDocumentoArquivo = L.idDocumentoArquivo"
+                         " order by L.cdContrato nulls last, L.idSolicitacao nulls first, L.idDocumentoArquivo");
     return sql;
 }
 

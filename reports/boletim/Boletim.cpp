@@ -54,7 +54,8 @@ QString banda(const QString &dias)
                           " else '31 - acima' end").arg(dias);
 }
 
-// One part of the after-sales base set; `inicio` is the part's start date (or null).
+// One part of the after-sales base set (its rejections come after, for the whole set at once); `inicio` is
+// the part's start date (or null).
 QString colunasBase(const Filtro &f, const QString &inicio)
 {
     const QString dias = QStringLiteral("(cast(S.dtSolicitacao as date) - %1)").arg(inicio);
@@ -63,10 +64,6 @@ QString colunasBase(const Filtro &f, const QString &inicio)
                " cast(extract(day from S.dtSolicitacao) as integer) as DiaSolicitacao, OP.idOperacao, OP.nmOperacao,"
                " coalesce(R.cdCor, 'clWindow') as cdCor, %1 as nmDados, %2 as idDados,"
                " case when S.dtAtendida is not null then 1 else 0 end as QtdAtendida,"
-               " case when exists (select 1 from cpdRejeicao RJ where RJ.idSolicitacao = S.idSolicitacao"
-               " and RJ.dtRetificada is null) then 1 else 0 end as QtdRejeitada,"
-               " case when exists (select 1 from cpdRejeicao RJ where RJ.idSolicitacao = S.idSolicitacao"
-               " and RJ.dtRetificada is not null) then 1 else 0 end as QtdRejeitadaCorrigida,"
                " %3 as dtAdesao, %4 as qtdDiasIntervalo, %5 as Intervalo"
                " from cpdSolicitacao S join tbgFilial F on F.idFilial = S.idFilial")
                .arg(nome(f.agrupamento), chave(f.agrupamento), inicio, dias, banda(dias)) +
@@ -81,9 +78,9 @@ void fimDaParte(ConsultaMontada &c, const Filtro &f, const QString &colunaSegund
     c.locais(f.idRegional, f.idFilialAdm, f.idFilial).lista(QStringLiteral("S.idOperacao"), QStringLiteral("ops"), f.operacoes);
 }
 
-// The base set into `c`. With soVendas (map and interval): sale requests only of the chosen sale types
+// The base set's parts into `c`. With soVendas (map and interval): sale requests only of the chosen sale types
 // (or those flagged for the bulletin), no contract requests, add-on requests unfiltered by sale type.
-void conjuntoBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
+void partesBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
 {
     c.valor(QStringLiteral("usuario"), f.idUsuario);
     c.texto(colunasBase(f, QStringLiteral("cast(V.dtVenda as date)")) +
@@ -105,20 +102,30 @@ void conjuntoBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
                                " where SC.idContrato = V.idContrato and SS.flUnico)"));
         fimDaParte(c, f, QStringLiteral("V.dtAdesao"));
     }
-    // An add-on request is one row, whatever the number of services it adds.
+    // An add-on request is one row, whatever the number of services it adds; only its own add-ons are read.
     c.texto(QStringLiteral(" union all ") + colunasBase(f, QStringLiteral("V.dtAdesao")) +
-            QStringLiteral(" join (select A.idSolicitacao, min(A.dtAdesao) as dtAdesao from vwVendaAditivo A"
-                           " group by A.idSolicitacao) V on V.idSolicitacao = S.idSolicitacao"
+            QStringLiteral(" join lateral (select min(A.dtAdesao) as dtAdesao from vwVendaAditivo A"
+                           " where A.idSolicitacao = S.idSolicitacao having count(*) > 0) V on true"
                            " where S.idOperacao = 10 and OP.flSolicitacao = true"));
     fimDaParte(c, f, QStringLiteral("V.dtAdesao"));
 }
 
+// The base set as the statement's first common table X, one row per request. The parts are read once (B);
+// the rejections of the set's requests are then read together (RJ), not looked up request by request.
+// The map and interval sections need no rejections.
 ConsultaMontada comBase(const Filtro &f, bool soVendas = false)
 {
-    ConsultaMontada c(QStringLiteral("with X as ("));
-    conjuntoBase(c, f, soVendas);
-    c.texto(QStringLiteral(")"));
-    return c;
+    ConsultaMontada c(soVendas ? QStringLiteral("with X as materialized (") : QStringLiteral("with B as materialized ("));
+    partesBase(c, f, soVendas);
+    if (soVendas)
+        return c.texto(QStringLiteral(")"));
+    return c.texto(QStringLiteral(
+        "), RJ as (select RJ.idSolicitacao, max(case when RJ.dtRetificada is null then 1 else 0 end) as aberta,"
+        " max(case when RJ.dtRetificada is not null then 1 else 0 end) as corrigida from cpdRejeicao RJ"
+        " join B on B.idSolicitacao = RJ.idSolicitacao group by RJ.idSolicitacao)"
+        ", X as (select B.idSolicitacao, B.dtSolicitacao, B.DiaSolicitacao, B.idOperacao, B.nmOperacao, B.cdCor, B.nmDados,"
+        " B.idDados, B.QtdAtendida, coalesce(RJ.aberta, 0) as QtdRejeitada, coalesce(RJ.corrigida, 0) as QtdRejeitadaCorrigida,"
+        " B.dtAdesao, B.qtdDiasIntervalo, B.Intervalo from B left join RJ on RJ.idSolicitacao = B.idSolicitacao)"));
 }
 
 // The groups of the active visible branches of the business (", Grupos as (...)").
@@ -256,9 +263,7 @@ Checagem ChecaDatas(const Datas &d, Filtro &f)
 
 db::ConsultaMontada BasePosVenda(const Filtro &f)
 {
-    ConsultaMontada c(QStringLiteral("select * from ("));
-    conjuntoBase(c, f, false);
-    return c.texto(QStringLiteral(") B"));
+    return comBase(f).texto(QStringLiteral(" select * from X"));
 }
 
 db::ConsultaMontada PosVendaTipo(const Filtro &f)

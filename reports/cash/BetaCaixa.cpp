@@ -442,13 +442,7 @@ void TBetaCaixa::Esvazia()
 void TBetaCaixa::Executa()
 {
     Esvazia();
-    db::Connection &c = Conexao();
-    const bool propria = !c.inTransaction();
-    if (propria) {
-        c.begin();
-        c.exec(QStringLiteral("set transaction isolation level repeatable read"));
-    }
-    try {
+    NumInstantaneo(Conexao(), QStringLiteral("repeatable read"), [this] {
         Beta_MontaTabelaTemporaria();
         Beta_MontaTabelaTemporaria_Documentos();
         Beta_MontaAnalitico();
@@ -465,14 +459,7 @@ void TBetaCaixa::Executa()
         Beta_MontaResumoGeral_CORBAN();
         if (Filtros.resumoBanco)
             Beta_MontaResumoGeral_Banco();
-        if (propria)
-            c.commit();
-    } catch (...) {
-        if (propria && c.inTransaction())
-            c.rollback();
-        Esvazia();
-        throw;
-    }
+    }, [this] { Esvazia(); });
 }
 
 QList<QPair<QString, db::Query *>> TBetaCaixa::Datasets()
@@ -492,11 +479,7 @@ QList<QPair<QString, db::Query *>> TBetaCaixa::Datasets()
         {QStringLiteral("ResGeralCORBAN"), &qryResGeral_CORBAN},
         {QStringLiteral("ResGeralBanco"), &qryResGeral_Banco},
     };
-    QList<QPair<QString, db::Query *>> r;
-    for (const auto &d : todos)
-        if (d.second->active())
-            r << d;
-    return r;
+    return Construidas(todos, [](const auto &d) { return d.second->active(); });
 }
 
 } // namespace caixa

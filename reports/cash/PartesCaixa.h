@@ -2,13 +2,52 @@
 // The pieces the unified cash report's statements share: the filter lines of each source, the side
 // businesses' sources, the documents' shares and the branch of a cemetery invoice. The normal report and
 // the BETA report build their statements from them.
+#include "core/db/Connection.h"
 #include "core/db/ConsultaMontada.h"
+#include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "reports/cash/FiltrosCaixa.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <functional>
 
 namespace caixa::partes {
+
+// Runs a report's sections in one snapshot of the connection, in a repeatable-read transaction of its own
+// (read only when asked), or in the caller's when one is open. On a failure its own transaction is rolled
+// back, the sections emptied and the error passed on.
+inline void NumInstantaneo(db::Connection &c, const QString &modo, const std::function<void()> &secoes,
+                           const std::function<void()> &esvazia)
+{
+    const bool propria = !c.inTransaction();
+    if (propria) {
+        c.begin();
+        c.exec(QStringLiteral("set transaction isolation level ") + modo);
+    }
+    try {
+        secoes();
+        if (propria)
+            c.commit();
+    } catch (...) {
+        if (propria && c.inTransaction())
+            c.rollback();
+        esvazia();
+        throw;
+    }
+}
+
+// The sections of `todas` (dataset alias and query) that the last run built.
+inline QList<QPair<QString, db::Query *>> Construidas(const QList<QPair<QString, db::Query *>> &todas,
+                                                     const std::function<bool(const QPair<QString, db::Query *> &)> &construida)
+{
+    QList<QPair<QString, db::Query *>> r;
+    for (const auto &d : todas)
+        if (construida(d))
+            r << d;
+    return r;
+}
 
 inline const QString kCorban = QStringLiteral("BOLETOS PROCESSADOS - CORBAN");
 

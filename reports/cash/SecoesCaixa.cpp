@@ -81,6 +81,10 @@ report::RowSource *TSecoesCaixa::Lotes(const QString &alias) const
         return m_lotesAnalitico.get();
     if (alias == QLatin1String("Documentos"))
         return m_lotesDocumentos.get();
+    if (alias == QLatin1String("BoletosRecebidosAnalitico"))
+        return m_lotesBoletosAnalitico.get();
+    if (alias == QLatin1String("BoletosRecebidosProcessados"))
+        return m_lotesBoletosProcessados.get();
     return nullptr;
 }
 
@@ -197,7 +201,7 @@ void TSecoesCaixa::MontaResumoUsuario_ValorPago()
         + Periodo(QStringLiteral("F2.dtPago")) + (f.dispensadas ? QString() : QStringLiteral(" and F2.vlPago <> 0"))
         + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(" group by F2.idPessoaBaixa) ");
     QString s = total + QStringLiteral(
-        "select P.idPessoa, F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago,"
+        "select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago,"
         " count(distinct F.idContrato) as qtContratos, count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago,"
         " coalesce(max(T.qt), 0) as qtContratosTotal"
         " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
@@ -221,7 +225,8 @@ void TSecoesCaixa::MontaDocumentos()
         "with C as materialized (select C.idFatura, C.idPessoaBaixa %2)"
         " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
-        " PG.idUsuario, C.idPessoaBaixa as idPessoa, CT.TipoDocumento::text as dsCodigoDocumento,"
+        " PG.idUsuario, C.idPessoaBaixa as idPessoa, trim(PU.nmPessoa)::text as nmPessoa,"
+        " CT.TipoDocumento::text as dsCodigoDocumento,"
         " coalesce(CT.Documento, '-')::text as cdDocumento,"
         " (case when PD.idFormaPagamento in (3, 5) then 'Banco' else 'Cód. Aut.' end)::text as nmRotulo1,"
         " (case when PD.idFormaPagamento in (3, 5) then 'Depositante' else '4 Dig. Cartão' end)::text as nmRotulo2,"
@@ -235,12 +240,13 @@ void TSecoesCaixa::MontaDocumentos()
         " join tbgPagamento PG on PG.idPagamento = FP.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
-        " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura").arg(tipo, FaturasDosDocumentos(f, false));
+        " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"
+        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa").arg(tipo, FaturasDosDocumentos(f, false));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
                  " TP.nmTipoPagamento::text, PD.vlPagamento::numeric, ('Loteamento: ' || coalesce(PD.dsObservacao, ''))::text,"
-                 " PG.idUsuario, U.idPessoa,"
+                 " PG.idUsuario, U.idPessoa, trim(U.nmUsuario)::text,"
                  " 'Cód. Contrato'::text, F.idContrato::text, '', '', '', '', '', '', true, true, PG.dtPagamento::date"
                  " from dbLoteamento.finPagamento PG join dbLoteamento.finPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
                  " join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
@@ -485,7 +491,8 @@ db::ConsultaMontada TSecoesCaixa::TextoBoletosRecebidos() const
         " R.idFilial as idFilialBaixa, FB.nmFilial::text as nmFilialBaixa,"
         " to_char(R.dtInclusao, 'DD/MM/YYYY') as dtRecebidoCorban, to_char(F.dtPago, 'DD/MM/YYYY') as dtPago,"
         " to_char(B.dtPago, 'DD/MM/YYYY') as dtPagoBoleto, PB.nmLogin::text as nmLoginBaixa,"
-        " TF.nmTipoFatura::text as nmTipoFatura, TF.idTipoFatura, TP.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento"
+        " TF.nmTipoFatura::text as nmTipoFatura, TF.idTipoFatura, TP.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento,"
+        " F.dtPago as dtPagoFatura, R.idBoletoRecebido"
         "\nFROM cntBoletosRecebidos R"
         " join vwBoletoUnificado B on B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"
         " join cntFatura F on F.idFatura = R.idFatura"
@@ -538,9 +545,12 @@ void TSecoesCaixa::MontaBoletosRecebidosAnalitico()
 void TSecoesCaixa::MontaBoletosRecebidosProcessados()
 {
     db::ConsultaMontada c = TextoBoletosRecebidos();
-    c.texto(QStringLiteral("\n") + PeriodoDias(QStringLiteral("B.dtPago"))
-            + QStringLiteral("\nORDER BY U.nmUsuario, R.idUsuario, TF.nmTipoFatura, R.dtInclusao, F.dtPago"));
-    Abre(qryBoletosRecebidosProcessados, c, QStringLiteral("BoletosRecebidosProcessados.sql"));
+    c.texto(QStringLiteral("\n") + PeriodoDias(QStringLiteral("B.dtPago")));
+    AbreSecao(qryBoletosRecebidosProcessados, m_lotesBoletosProcessados, c,
+              QStringLiteral("\nORDER BY U.nmUsuario, R.idUsuario, TF.nmTipoFatura, R.dtInclusao, F.dtPago"),
+              {QStringLiteral("nmUsuario"), QStringLiteral("idUsuario"), QStringLiteral("nmTipoFatura"),
+               QStringLiteral("dtRecebimento"), QStringLiteral("dtPagoFatura"), QStringLiteral("idBoletoRecebido")},
+              QStringLiteral("BoletosRecebidosProcessados.sql"));
 }
 
 void TSecoesCaixa::MontaBoletosRecebidosResumo()
@@ -553,8 +563,12 @@ void TSecoesCaixa::MontaBoletosRecebidosResumo()
         + QStringLiteral("\n) AS X GROUP BY X.nmFilialBaixa ORDER BY X.nmFilialBaixa"));
     Abre(qryBoletosRecebidosResumo, resumo, QStringLiteral("BoletosRecebidosResumo.sql"));
     db::ConsultaMontada analitico = base;
-    analitico.texto(recebidos + QStringLiteral("\nORDER BY U.nmUsuario, R.idUsuario, R.dtInclusao, F.dtPago"));
-    Abre(qryBoletosRecebidosAnalitico, analitico, QStringLiteral("BoletosRecebidosAnaliticoRecebidos.sql"));
+    analitico.texto(recebidos);
+    AbreSecao(qryBoletosRecebidosAnalitico, m_lotesBoletosAnalitico, analitico,
+              QStringLiteral("\nORDER BY U.nmUsuario, R.idUsuario, R.dtInclusao, F.dtPago"),
+              {QStringLiteral("nmUsuario"), QStringLiteral("idUsuario"), QStringLiteral("dtRecebimento"),
+               QStringLiteral("dtPagoFatura"), QStringLiteral("idBoletoRecebido")},
+              QStringLiteral("BoletosRecebidosAnaliticoRecebidos.sql"));
 }
 
 // ---------------------------------------------------------------- the run
@@ -567,6 +581,8 @@ void TSecoesCaixa::Esvazia()
         q->close();
     m_lotesAnalitico.reset();
     m_lotesDocumentos.reset();
+    m_lotesBoletosAnalitico.reset();
+    m_lotesBoletosProcessados.reset();
 }
 
 void TSecoesCaixa::Executa()
@@ -574,12 +590,7 @@ void TSecoesCaixa::Executa()
     Esvazia();
     db::Connection &c = m_conexao ? *m_conexao : *db::mainConnection();
     // One snapshot for every section; a transaction already open is the caller's.
-    const bool propria = !c.inTransaction();
-    if (propria) {
-        c.begin();
-        c.exec(QStringLiteral("set transaction isolation level repeatable read, read only"));
-    }
-    try {
+    NumInstantaneo(c, QStringLiteral("repeatable read, read only"), [this] {
         if (Filtros.apenasResumo) {
             MontaResumoGeral_TipoFatura();
             MontaDocumentosGeral();
@@ -603,14 +614,7 @@ void TSecoesCaixa::Executa()
             if (Filtros.resumoBanco)
                 MontaResumoBanco();
         }
-        if (propria)
-            c.commit();
-    } catch (...) {
-        if (propria && c.inTransaction())
-            c.rollback();
-        Esvazia();
-        throw;
-    }
+    }, [this] { Esvazia(); });
 }
 
 QList<QPair<QString, db::Query *>> TSecoesCaixa::Datasets()
@@ -630,11 +634,7 @@ QList<QPair<QString, db::Query *>> TSecoesCaixa::Datasets()
         {QStringLiteral("BoletosRecebidosProcessados"), &qryBoletosRecebidosProcessados},
         {QStringLiteral("BoletosRecebidosResumo"), &qryBoletosRecebidosResumo},
     };
-    QList<QPair<QString, db::Query *>> r;
-    for (const auto &d : todos)
-        if (d.second->active())
-            r << d;
-    return r;
+    return Construidas(todos, [this](const auto &d) { return d.second->active() || Lotes(d.first); });
 }
 
 } // namespace caixa

@@ -26,8 +26,8 @@ public:
     // debt negotiation, and its bank summary counts an invoice once (its paid boleto, else its paid debit).
     bool documentosSemNegociacao = false;
     bool bancoUmaVezPorFatura = false;
-    // The report's long sections (the analytic detail and the per-user documents) read by the report a
-    // batch at a time from a cursor opened in the run's snapshot, instead of held whole in their queries:
+    // The report's long sections (the analytic detail, the per-user documents and the received boletos'
+    // two lists) read by the report a batch at a time from a cursor opened in the run's snapshot, instead of held whole in their queries:
     // a month of receipts prints in the memory of a day. Their queries then stay closed.
     bool secoesEmLotes = false;
 
@@ -62,7 +62,8 @@ public:
 
     // The report run: every section of the mode in one snapshot, in the report's order; the others emptied.
     void Executa();
-    // Report dataset alias and query of every section built by the last run.
+    // Report dataset alias and query of every section built by the last run (a section left in batches
+    // comes with its closed query: read it through Lotes).
     QList<QPair<QString, db::Query *>> Datasets();
     // The batches of a section the last run left to the report (secoesEmLotes), by dataset alias; null
     // when the section was held in its query or not built.
@@ -81,7 +82,8 @@ private:
 
     db::Connection *m_conexao;
     QString m_baseBoletos;   // the received boletos' base text of the run
-    std::unique_ptr<report::QueryBatches> m_lotesAnalitico, m_lotesDocumentos;
+    std::unique_ptr<report::QueryBatches> m_lotesAnalitico, m_lotesDocumentos, m_lotesBoletosAnalitico,
+        m_lotesBoletosProcessados;
 };
 
 // Leaves a statement and its values in the SQL dump folder (nothing without a program).

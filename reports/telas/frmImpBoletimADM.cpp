@@ -3,90 +3,29 @@
 #include "core/Local.h"
 #include "core/Telas.h"
 #include "core/report/Report.h"
-#include "core/ui/Listas.h"
 #include "core/ui/RadioGrupo.h"
 #include "reports/boletim/Boletim.h"
 
-#include <QComboBox>
-#include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 QV_REGISTRA_TELA(TfrmImpBoletimADM);
 
-TfrmImpBoletimADM::TfrmImpBoletimADM(QWidget *parent) : TfrmImpContratoPai(QStringLiteral("Boletim ADM"), parent)
+TfrmImpBoletimADM::TfrmImpBoletimADM(QWidget *parent)
+    : TfrmImpBoletimBase(QStringLiteral("Boletim ADM"),
+                         {QStringLiteral("Pós Venda"), QStringLiteral("Pós OS"), QStringLiteral("Pós Venda Óticas")}, parent)
 {
-    rgBoletim = new TRadioGrupo(QStringLiteral("Boletim"),
-                                {QStringLiteral("Pós Venda"), QStringLiteral("Pós OS"), QStringLiteral("Pós Venda Óticas")}, this);
-    rgBoletim->setObjectName(QStringLiteral("rgBoletim"));
-    rgBoletim->setColunas(3);
-    rgBoletim->setItemIndex(0);
-    filtros->addRow(rgBoletim);
-    cbbRegional = NovaLista("cbbRegional", QStringLiteral("Regional"));
-    cbbFilialAdm = NovaLista("cbbFilialAdm", QStringLiteral("Filial Administrativa"));
-    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial"));
-    rggrupo = new TRadioGrupo(QStringLiteral("Agrupar Por"),
-                              {QStringLiteral("Regional"), QStringLiteral("Filial Administrativa"), QStringLiteral("Filial")}, this);
-    rggrupo->setObjectName(QStringLiteral("rggrupo"));
-    rggrupo->setColunas(3);
-    rggrupo->setItemIndex(0);
-    filtros->addRow(rggrupo);
+    CriaAgrupamento();
     EdtDtIni = NovaCompetencia("EdtDtIni", QStringLiteral("Competência"));
     btnVisualiza = NovoBotao("btnVisualiza", QStringLiteral("&Visualiza"), [this] { btnVisualizaClick(); });
-    connect(rgBoletim, &TRadioGrupo::clicado, this, [this] {
-        ExecutaAcao([this] { MontaRegional(); MontaFilialAdm(); MontaFilial(); });
-    });
-    connect(cbbRegional, QOverload<int>::of(&QComboBox::activated), this, [this] {
-        ExecutaAcao([this] { MontaFilialAdm(); MontaFilial(); });
-    });
-    connect(cbbFilialAdm, QOverload<int>::of(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaFilial(); }); });
+    connect(rgBoletim, &TRadioGrupo::clicado, this, [this] { ExecutaAcao([this] { MontaLocais(); }); });
 }
-
-bool TfrmImpBoletimADM::eOtica() const { return rgBoletim->itemIndex() == 2; }
 
 void TfrmImpBoletimADM::FormShow()
 {
     TfrmImpContratoPai::FormShow();
     EdtDtIni->setText(DataGuardada().toString(QStringLiteral("MM/yyyy")));
-    MontaRegional();
-    MontaFilialAdm();
-    MontaFilial();
-}
-
-void TfrmImpBoletimADM::MontaRegional()
-{
-    if (eOtica())
-        Preenche(cbbRegional, QStringLiteral("select idRegiao, trim(nmRegiao) as nmRegiao from dbComercial.tbgRegiao order by nmRegiao"),
-                 QStringLiteral("idRegiao"), QStringLiteral("nmRegiao"), QStringLiteral("-- TODAS AS REGIONAIS --"));
-    else
-        PreencheRegionaisVisiveis(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"));
-}
-
-void TfrmImpBoletimADM::MontaFilialAdm()
-{
-    const int regional = ui::CbbChaveEscolhida(cbbRegional);
-    if (eOtica())
-        Preenche(cbbFilialAdm, QStringLiteral("select idLoja, trim(nmLoja) as nmLoja from dbComercial.tbgLoja"
-                                              " where (:reg = 0 or idRegiao = :reg) order by nmLoja"),
-                 QStringLiteral("idLoja"), QStringLiteral("nmLoja"), QStringLiteral("-- TODAS AS LOJAS --"),
-                 {{QStringLiteral("reg"), regional}});
-    else
-        PreencheFiliaisAdmVisiveis(cbbFilialAdm, QStringLiteral("-- TODAS AS FILIAIS ADM --"), regional);
-}
-
-void TfrmImpBoletimADM::MontaFilial()
-{
-    const int regional = ui::CbbChaveEscolhida(cbbRegional), adm = ui::CbbChaveEscolhida(cbbFilialAdm);
-    if (eOtica())
-        Preenche(cbbFilial, QStringLiteral("select U.idUnidade, trim(U.nmUnidade) as nmUnidade from dbComercial.tbgUnidade U"
-                                           " join dbComercial.tbgLoja L on L.idLoja = U.idLoja"
-                                           " where (:reg = 0 or L.idRegiao = :reg) and (:loja = 0 or L.idLoja = :loja)"
-                                           " order by U.nmUnidade"),
-                 QStringLiteral("idUnidade"), QStringLiteral("nmUnidade"), QStringLiteral("-- TODAS AS UNIDADES --"),
-                 {{QStringLiteral("reg"), regional}, {QStringLiteral("loja"), adm}});
-    else
-        PreencheFiliaisVisiveis(cbbFilial, QStringLiteral("-- TODAS AS FILIAIS --"), regional, adm);
+    MontaLocais();
 }
 
 void TfrmImpBoletimADM::btnVisualizaClick()
@@ -131,10 +70,6 @@ void TfrmImpBoletimADM::btnVisualizaClick()
         liga("RejeicoesOtica", qryOticaRejeicaoDados);
         break;
     }
-    r.setVariable(QStringLiteral("Periodo"), QStringLiteral("Competência: ") + EdtDtIni->text());
-    r.setVariable(QStringLiteral("Regional"), QStringLiteral("Regional: ") + cbbRegional->currentText());
-    r.setVariable(QStringLiteral("FilialAdm"), QStringLiteral("Filial ADM : ") + cbbFilialAdm->currentText());
-    r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial : ") + cbbFilial->currentText());
-    r.setVariable(QStringLiteral("Tipo"), rggrupo->botao(rggrupo->itemIndex())->text());
+    Variaveis(r, QStringLiteral("Competência: ") + EdtDtIni->text(), false);
     Mostra(r);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/ServicosPrograma.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
 #include "core/office/Planilha.h"
@@ -19,17 +20,9 @@
 QV_REGISTRA_TELA(TfrmImpBoletimADMNovo);
 
 TfrmImpBoletimADMNovo::TfrmImpBoletimADMNovo(QWidget *parent)
-    : TfrmImpContratoPai(QStringLiteral("Boletim ADM NOVO"), parent)
+    : TfrmImpBoletimBase(QStringLiteral("Boletim ADM NOVO"),
+                         {QStringLiteral("Pós-Venda"), QStringLiteral("Pós-Serviço"), QStringLiteral("Pós-Venda Óticas")}, parent)
 {
-    rgBoletim = new TRadioGrupo(QStringLiteral("Boletim"),
-                                {QStringLiteral("Pós-Venda"), QStringLiteral("Pós-Serviço"), QStringLiteral("Pós-Venda Óticas")}, this);
-    rgBoletim->setObjectName(QStringLiteral("rgBoletim"));
-    rgBoletim->setColunas(3);
-    rgBoletim->setItemIndex(0);
-    filtros->addRow(rgBoletim);
-    cbbRegional = NovaLista("cbbRegional", QStringLiteral("Regional"));
-    cbbFilialAdm = NovaLista("cbbFilialAdm", QStringLiteral("Filial Administrativa"));
-    cbbFilial = NovaLista("cbbFilial", QStringLiteral("Filial"));
     chkAdesao = new QCheckBox(QStringLiteral("Filtrar Por Data de Adesão"), this);
     chkAdesao->setObjectName(QStringLiteral("chkAdesao"));
     chkAdesao->setChecked(true);
@@ -43,12 +36,7 @@ TfrmImpBoletimADMNovo::TfrmImpBoletimADMNovo(QWidget *parent)
     dtFimAtendimento = NovaData("dtFimAtendimento", QStringLiteral("Fim"));
     dtIniAtendimento->setEnabled(false);
     dtFimAtendimento->setEnabled(false);
-    rggrupo = new TRadioGrupo(QStringLiteral("Agrupar Por"),
-                              {QStringLiteral("Regional"), QStringLiteral("Filial Administrativa"), QStringLiteral("Filial")}, this);
-    rggrupo->setObjectName(QStringLiteral("rggrupo"));
-    rggrupo->setColunas(3);
-    rggrupo->setItemIndex(0);
-    filtros->addRow(rggrupo);
+    CriaAgrupamento();
     colunasListas = 2;
     clbTipoVenda = NovaCheckListComMarca("clbTipoVenda", QStringLiteral("Tipo Venda"), "chkTipoVenda", &chkTipoVenda,
                                          QStringLiteral("Marcar / Desmar Todos"));
@@ -58,10 +46,6 @@ TfrmImpBoletimADMNovo::TfrmImpBoletimADMNovo(QWidget *parent)
     btnExcel = NovoBotao("btnExcel", QStringLiteral("Excel"), [this] { btnExcelClick(); });
 
     connect(rgBoletim, &TRadioGrupo::clicado, this, [this] { ExecutaAcao([this] { rgBoletimClick(); }); });
-    connect(cbbRegional, QOverload<int>::of(&QComboBox::activated), this, [this] {
-        ExecutaAcao([this] { MontaFilialAdm(); MontaFilial(); });
-    });
-    connect(cbbFilialAdm, QOverload<int>::of(&QComboBox::activated), this, [this] { ExecutaAcao([this] { MontaFilial(); }); });
     connect(chkAdesao, &QCheckBox::toggled, this, [this](bool on) {
         dtIniAdesao->setEnabled(on);
         dtFimAdesao->setEnabled(on);
@@ -78,54 +62,15 @@ std::function<void(office::PastaDeTrabalho &)> &TfrmImpBoletimADMNovo::AbrePlani
     return f;
 }
 
-bool TfrmImpBoletimADMNovo::otica() const { return rgBoletim->itemIndex() == 2; }
-
 void TfrmImpBoletimADMNovo::FormShow()
 {
     TfrmImpContratoPai::FormShow();
     const QDate hoje = DataGuardada();
     dtIniAdesao->setText(QDate(hoje.year(), hoje.month(), 1).toString(QStringLiteral("dd/MM/yyyy")));
     dtFimAdesao->setText(hoje.toString(QStringLiteral("dd/MM/yyyy")));
-    MontaRegional();
-    MontaFilialAdm();
-    MontaFilial();
+    MontaLocais();
     MontaTipoVenda();
     MontaOperacoes();
-}
-
-void TfrmImpBoletimADMNovo::MontaRegional()
-{
-    if (otica())
-        Preenche(cbbRegional, QStringLiteral("select idRegiao, trim(nmRegiao) as nmRegiao from dbComercial.tbgRegiao order by nmRegiao"),
-                 QStringLiteral("idRegiao"), QStringLiteral("nmRegiao"), QStringLiteral("-- TODAS AS REGIONAIS --"));
-    else
-        PreencheRegionaisVisiveis(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"));
-}
-
-void TfrmImpBoletimADMNovo::MontaFilialAdm()
-{
-    const int regional = ui::CbbChaveEscolhida(cbbRegional);
-    if (otica())
-        Preenche(cbbFilialAdm, QStringLiteral("select idLoja, trim(nmLoja) as nmLoja from dbComercial.tbgLoja"
-                                              " where (:reg = 0 or idRegiao = :reg) order by nmLoja"),
-                 QStringLiteral("idLoja"), QStringLiteral("nmLoja"), QStringLiteral("-- TODAS AS LOJAS --"),
-                 {{QStringLiteral("reg"), regional}});
-    else
-        PreencheFiliaisAdmVisiveis(cbbFilialAdm, QStringLiteral("-- TODAS AS FILIAIS ADM --"), regional);
-}
-
-void TfrmImpBoletimADMNovo::MontaFilial()
-{
-    const int regional = ui::CbbChaveEscolhida(cbbRegional), adm = ui::CbbChaveEscolhida(cbbFilialAdm);
-    if (otica())
-        Preenche(cbbFilial, QStringLiteral("select U.idUnidade, trim(U.nmUnidade) as nmUnidade from dbComercial.tbgUnidade U"
-                                           " join dbComercial.tbgLoja L on L.idLoja = U.idLoja"
-                                           " where (:reg = 0 or L.idRegiao = :reg) and (:loja = 0 or L.idLoja = :loja)"
-                                           " order by U.nmUnidade"),
-                 QStringLiteral("idUnidade"), QStringLiteral("nmUnidade"), QStringLiteral("-- TODAS AS UNIDADES --"),
-                 {{QStringLiteral("reg"), regional}, {QStringLiteral("loja"), adm}});
-    else
-        PreencheFiliaisVisiveis(cbbFilial, QStringLiteral("-- TODAS AS FILIAIS --"), regional, adm);
 }
 
 void TfrmImpBoletimADMNovo::MontaTipoVenda()
@@ -143,9 +88,7 @@ void TfrmImpBoletimADMNovo::MontaOperacoes()
 
 void TfrmImpBoletimADMNovo::rgBoletimClick()
 {
-    MontaRegional();
-    MontaFilialAdm();
-    MontaFilial();
+    MontaLocais();
     const bool posVenda = rgBoletim->itemIndex() == 0;
     for (QWidget *w : {static_cast<QWidget *>(chkTipoVenda), static_cast<QWidget *>(clbTipoVenda),
                        static_cast<QWidget *>(chkOperacao), static_cast<QWidget *>(clbOperacao),
@@ -190,7 +133,14 @@ bool TfrmImpBoletimADMNovo::ChecaFiltros(boletim::Filtro &f, QString &periodo)
 
 void TfrmImpBoletimADMNovo::MontaPosVenda(const boletim::Filtro &f)
 {
-    AbreConsulta(qry1, boletim::BasePosVenda(f), QStringLiteral("RUZ_BoletimRUZ_MontaQry1.sql"));
+    // The base set is left in the SQL dump, not read: no page shows it, and read it held every request of
+    // the period in memory; each section computes its own counts from it on the server.
+    const db::ConsultaMontada base = boletim::BasePosVenda(f);
+    qry1.close();
+    qry1.setSQL(base.sql());
+    qry1.clearParams();
+    qry1.bind(base.valores());
+    SalvaDiagnosticoSQL(qry1, QStringLiteral("RUZ_BoletimRUZ_MontaQry1.sql"));
     AbreConsulta(qryPosVendaTipo, boletim::PosVendaTipo(f), QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipo.SQL"));
     AbreConsulta(qryPosVendaTipoSolicitacao, boletim::PosVendaTipoSolicitacao(f),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipoSolicitacao.SQL"));
@@ -253,11 +203,7 @@ void TfrmImpBoletimADMNovo::btnVisualizaClick()
         liga("PosVendaOticaPorNota", qryPosVendaOticaPorNota);
         liga("PosVendaOticaFeedback", qryPosVendaOticaFeedback);
     }
-    r.setVariable(QStringLiteral("Periodo"), periodo);
-    r.setVariable(QStringLiteral("Regional"), QStringLiteral("Regional: ") + cbbRegional->currentText());
-    r.setVariable(QStringLiteral("FilialAdm"), QStringLiteral("Filial ADM : ") + cbbFilialAdm->currentText());
-    r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial : ") + cbbFilial->currentText());
-    r.setVariable(QStringLiteral("Tipo"), rggrupo->botao(rggrupo->itemIndex())->text().toUpper());
+    Variaveis(r, periodo, true);
     Mostra(r);
 }
 

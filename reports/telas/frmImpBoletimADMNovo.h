@@ -1,20 +1,17 @@
 #pragma once
-#include "contracts/relatorios/frmImpContratoPai.h"
+#include "reports/telas/frmImpBoletimBase.h"
 #include "core/db/Query.h"
 #include "reports/boletim/Boletim.h"
 
-class TRadioGrupo;
 namespace office { class PastaDeTrabalho; }
 
 // "Boletim ADM NOVO": the after-sales, after-service and optical after-sales bulletins of a period, as a
 // report preview or (after-sales) an Excel workbook.
-class TfrmImpBoletimADMNovo : public TfrmImpContratoPai {
+class TfrmImpBoletimADMNovo : public TfrmImpBoletimBase {
     Q_OBJECT
 public:
     explicit TfrmImpBoletimADMNovo(QWidget *parent = nullptr);
 
-    TRadioGrupo *rgBoletim, *rggrupo;
-    QComboBox *cbbRegional, *cbbFilialAdm, *cbbFilial;
     QCheckBox *chkAdesao, *chkAtendimento, *chkTipoVenda, *chkOperacao;
     QLineEdit *dtIniAdesao, *dtFimAdesao, *dtIniAtendimento, *dtFimAtendimento;
     QListWidget *clbTipoVenda, *clbOperacao;
@@ -25,9 +22,6 @@ public:
         qryPosServicoResumoIndiceInsatisfacao, qryPosServicoResumoReclamacaoPorTipo, qryPosServicoResumoPorNota,
         qryPosServicoReclamacaoDetalhada, qryPosVendaOticaResumo, qryPosVendaOticaPorNota, qryPosVendaOticaFeedback;
 
-    void MontaRegional();
-    void MontaFilialAdm();
-    void MontaFilial();
     void MontaTipoVenda();
     void MontaOperacoes();
     void rgBoletimClick();
@@ -41,7 +35,6 @@ protected:
     void FormShow() override;
 
 private:
-    bool otica() const;
     // The filters checked (messages shown); false stops the run.
     bool ChecaFiltros(boletim::Filtro &f, QString &periodo);
     void MontaPosVenda(const boletim::Filtro &f);

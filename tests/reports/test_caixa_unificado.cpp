@@ -1,11 +1,13 @@
 // The unified cash report's filter state and sections, without a window: the period and its limits, the
 // user list, and each section over one day of receipts of a small branch.
 #include "reports/cash/SecoesCaixa.h"
+#include "core/report/Report.h"
 #include "core/db/Migrator.h"
 #include "core/report/RowSource.h"
 #include "tests/support/PgFixture.h"
 
 #include <QMap>
+#include <tuple>
 
 using namespace caixa;
 using testsupport::DbTest;
@@ -251,6 +253,87 @@ TEST_F(SecoesCaixa, ResumosPorTipoBancoECorban)
     EXPECT_EQ(Linhas(s.qryBoletosRecebidosProcessados, {QStringLiteral("idFatura")}), std::string("1011 | 1006"));
     EXPECT_EQ(Linhas(s.qryBoletosRecebidosResumo, {QStringLiteral("nmFilialBaixa"), QStringLiteral("vlTotal"), QStringLiteral("Qtd")}),
               std::string("CENTRO 75 2"));
+}
+
+// The per-user summaries name the user: the "Usuário" column of the printed page shows the name, not the
+// person's key, in the services and the documents summaries.
+TEST_F(SecoesCaixa, ResumosPorUsuarioMostramONome)
+{
+    s.Filtros.resumoBanco = true;   // every section built, as the template reads them all
+    s.Executa();
+    for (db::Query *q : {&s.qryResumoUsuario_ValorPago, &s.qryResumoUsuario_Documentos}) {
+        ASSERT_FALSE(q->isEmpty());
+        for (q->first(); !q->eof(); q->next())
+            EXPECT_EQ(q->fieldByName(QStringLiteral("nmPessoa")).asString(),
+                      ownerValue(QStringLiteral("select nmPessoa from tbgPessoa where idPessoa = %1")
+                                     .arg(q->fieldByName(QStringLiteral("idPessoa")).asInteger())).toString());
+    }
+    report::Report r;
+    ASSERT_TRUE(r.load(QStringLiteral("CaixaAnaliticoUnificado")));
+    for (const auto &[nome, q] : s.Datasets())
+        if (report::RowSource *lotes = s.Lotes(nome))
+            r.setDataset(nome, lotes);
+        else
+            r.setDataset(nome, q);
+    r.prepare();
+    // The first cell of the row under each summary's column headings.
+    QMap<QString, QString> primeiraCelula;
+    QString secao;
+    int depoisDoTitulo = 0;
+    for (const auto &p : r.preparedPages())
+        for (const auto &it : p.items) {
+            if (it.kind != report::Item::Text)
+                continue;
+            if (it.text == QStringLiteral("RESUMO POR USUÁRIO E VALOR PAGO (MENSALIDADES)") ||
+                it.text == QStringLiteral("DOCUMENTOS POR USUÁRIO")) {
+                secao = it.text;
+                depoisDoTitulo = 0;
+            } else if (!secao.isEmpty() && std::abs(it.r.left() - p.margins.left()) < 0.01 && ++depoisDoTitulo == 2) {
+                primeiraCelula[secao] = it.text;   // the first is the heading "Usuário"
+                secao.clear();
+            }
+        }
+    EXPECT_EQ(primeiraCelula.value(QStringLiteral("RESUMO POR USUÁRIO E VALOR PAGO (MENSALIDADES)")), QStringLiteral("ANA CAIXA"));
+    EXPECT_EQ(primeiraCelula.value(QStringLiteral("DOCUMENTOS POR USUÁRIO")), QStringLiteral("ANA CAIXA"));
+}
+
+// The received boletos' two lists left to the report in batches give the rows the held lists give, in
+// their order; their queries stay closed and the run still names them among its sections.
+TEST_F(SecoesCaixa, BoletosRecebidosEmLotes)
+{
+    s.Executa();
+    TSecoesCaixa l;
+    l.Filtros = s.Filtros;
+    l.secoesEmLotes = true;
+    l.Executa();
+    QStringList nomes;
+    for (const auto &d : l.Datasets())
+        nomes << d.first;
+    for (const auto &[alias, held, colunas] :
+         {std::tuple{QStringLiteral("BoletosRecebidosAnalitico"), &s.qryBoletosRecebidosAnalitico, QStringList{"idFatura", "nmUsuario", "dtRecebidoCorban"}},
+          std::tuple{QStringLiteral("BoletosRecebidosProcessados"), &s.qryBoletosRecebidosProcessados, QStringList{"idFatura", "nmTipoFatura", "dtPagoBoleto"}}}) {
+        SCOPED_TRACE(alias.toStdString());
+        EXPECT_TRUE(nomes.contains(alias));
+        report::RowSource *lotes = l.Lotes(alias);
+        ASSERT_NE(lotes, nullptr);
+        QStringList esperadas, lidas;
+        for (held->first(); !held->eof(); held->next()) {
+            QStringList v;
+            for (const QString &c : colunas)
+                v << held->fieldByName(c).asString();
+            esperadas << v.join('|');
+        }
+        for (int i = 0; lotes->seek(i); ++i) {
+            QStringList v;
+            for (const QString &c : colunas)
+                v << lotes->value(lotes->fieldIndex(c)).toString();
+            lidas << v.join('|');
+        }
+        EXPECT_EQ(esperadas.size(), 2);
+        EXPECT_EQ(lidas, esperadas);
+    }
+    EXPECT_FALSE(l.qryBoletosRecebidosAnalitico.active());
+    EXPECT_FALSE(l.qryBoletosRecebidosProcessados.active());
 }
 
 TEST_F(SecoesCaixa, ApenasResumoEsvaziaAsOutrasSecoes)

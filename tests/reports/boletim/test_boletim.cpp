@@ -234,12 +234,15 @@ TEST(BoletimFiltros, Bands)
 // request of a branch the user does not see.
 TEST_F(Boletim, BaseSetOneRowPerRequest)
 {
-    EXPECT_EQ(linhas(boletim::BasePosVenda(f), {"idSolicitacao", "nmDados", "cdCor", "qtdDiasIntervalo", "Intervalo",
-                                                 "QtdAtendida", "QtdRejeitada", "QtdRejeitadaCorrigida"}).join('\n'),
+    // The set has no order of its own.
+    QStringList base = linhas(boletim::BasePosVenda(f), {"idSolicitacao", "nmDados", "cdCor", "qtdDiasIntervalo", "Intervalo",
+                                                         "QtdAtendida", "QtdRejeitada", "QtdRejeitadaCorrigida"});
+    base.sort();
+    EXPECT_EQ(base.join('\n'),
               QStringLiteral("1|NORTE|clRed|1|00 - 02|1|1|1\n2|NORTE|clRed|3|03 - 05|0|0|0\n3|NORTE|clRed|15|09 - 15|1|0|0\n"
                              "4|NORTE|clRed|31|31 - acima|0|0|0\n5|NORTE|clRed|-3|00 - 02|1|0|0\n"
-                             "8|NORTE|clRed|1|00 - 02|0|0|0\n9|SUL|clWindow|1|00 - 02|0|1|0\n"
-                             "6|NORTE|clRed|||0|0|0\n7|NORTE|clRed|10|09 - 15|0|0|0"));
+                             "6|NORTE|clRed|||0|0|0\n7|NORTE|clRed|10|09 - 15|0|0|0\n"
+                             "8|NORTE|clRed|1|00 - 02|0|0|0\n9|SUL|clWindow|1|00 - 02|0|1|0"));
 }
 
 TEST_F(Boletim, RequestsPerGroupAndOperation)
@@ -572,5 +575,39 @@ TEST_F(Boletim, MonthlyBulletin)
     t->btnVisualiza->click();
     ASSERT_EQ(previas, 3);
     EXPECT_TRUE(texto.contains(QStringLiteral("Feedbacks Negativos por Tipo"))) << texto.toStdString();
+    t->close();
+}
+
+// The first screen's pages: the totals close the rows on the first page (the charts come after, wherever they
+// fit), and a regional's colour tints its rows lightly enough for their dark text to read.
+TEST_F(Boletim, MonthlyBulletinTotalsAndTint)
+{
+    auto *t = new TfrmImpBoletimADM;
+    t->show();
+    t->EdtDtIni->setText(QStringLiteral("03/2024"));
+    for (int boletim : {0, 1}) {
+        SCOPED_TRACE(boletim);
+        int paginaTotais = 0;
+        QList<QColor> tintas;
+        TfrmImpContratoPai::Visualizador() = [&](report::Report &r) {
+            r.prepare();
+            for (const auto &p : r.preparedPages())
+                for (const auto &it : p.items) {
+                    if (it.kind == report::Item::Text && it.text == QStringLiteral("TOTAIS") && !paginaTotais)
+                        paginaTotais = p.number;
+                    if (it.kind == report::Item::Shade && it.fill.isValid())
+                        tintas << it.fill;
+                }
+        };
+        t->rgBoletim->botao(boletim)->click();
+        t->btnVisualiza->click();
+        EXPECT_EQ(paginaTotais, 1);
+        ASSERT_FALSE(tintas.isEmpty());
+        // NORTE is clRed: a pale red, never the full colour under black text.
+        const QColor norte = tintas.first();
+        EXPECT_GE(norte.lightnessF(), 0.75) << norte.name().toStdString();
+        EXPECT_GT(norte.red(), norte.green());
+    }
+    EXPECT_TRUE(mensagens.messages.isEmpty()) << mensagens.last().toStdString();
     t->close();
 }
