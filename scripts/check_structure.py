@@ -462,8 +462,9 @@ SCREEN_PREFIXES = ('frm', 'frame', 'Pagina')
 # kept apart by area (FilaRotinasImpressao).
 GLUE_PREFIXES = ('Conexoes', 'Fila')
 GLUE_SUFFIXES = ('Janela',)
-# ... or it connects the contract window's buttons to the dialogs they open.
-GLUE_FILES = {'contracts/form/AcoesContrato.cpp'}
+# ... or it connects the contract window's buttons to the dialogs they open, or it holds the parts the
+# cash report screens share (their period, cashiers' list and loading notice).
+GLUE_FILES = {'contracts/form/AcoesContrato.cpp', 'reports/telas/TelaDoCaixa.cpp'}
 # The context itself: its declaration, its definition and TLocal's own members.
 CONTEXT_FILES = {'core/Local.h', 'core/Geral.cpp', 'core/Geral_Consultas.cpp'}
 # Folders where the context is at home: the program's start-up and the tests.
