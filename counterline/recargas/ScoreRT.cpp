@@ -2,6 +2,7 @@
 
 #include "core/net/Segredos.h"
 #include "core/net/HttpClient.h"
+#include "core/util/Digitos.h"
 #include "core/util/IniFile.h"
 
 #include <QDir>
@@ -356,19 +357,11 @@ QString FoneExibicao(const QString &numero)
 }
 
 namespace {
-QString digitosRT(const QString &s)
-{
-    QString o;
-    for (QChar c : s)
-        if (c.isDigit())
-            o += c;
-    return o;
-}
 } // namespace
 
 QString NumeroTelefone(const QString &ddd, const QString &numero)
 {
-    return digitosRT(ddd) + digitosRT(numero);
+    return util::SoDigitos(ddd) + util::SoDigitos(numero);
 }
 
 QString FoneLancamento(const QString &ddd, const QString &numero)
@@ -390,9 +383,9 @@ QString ChecaVenda(bool dddEscolhido, const QString &numero, bool valorEscolhido
 {
     if (!dddEscolhido)
         return QStringLiteral("Informe o DDD");
-    if (digitosRT(numero).isEmpty())
+    if (util::SoDigitos(numero).isEmpty())
         return QStringLiteral("Informe o telefone da Recarga!");
-    if (numero.size() < 10 || numero.contains(QLatin1Char(' ')) || digitosRT(numero).size() != 9)
+    if (numero.size() < 10 || numero.contains(QLatin1Char(' ')) || util::SoDigitos(numero).size() != 9)
         return QStringLiteral("Telefone Informado Incompleto!!");
     if (!numero.startsWith(QLatin1Char('9')))
         return QStringLiteral("O número deve Se Iniciar com o Prefixo 9!");

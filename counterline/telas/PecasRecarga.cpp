@@ -1,8 +1,13 @@
 #include "counterline/telas/PecasRecarga.h"
 
+#include "core/Local.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/report/Report.h"
 #include "core/ui/ExibicaoModal.h"
 #include "core/ui/MessageSink.h"
 #include "core/ui/PecasDialogo.h"
+#include "core/util/Digitos.h"
 #include "counterline/telas/frmDialogosRecarga.h"
 
 #include <QComboBox>
@@ -88,13 +93,20 @@ QString ReaisRecarga(const util::Dinheiro &d)
     return QStringLiteral("R$ ") + d.formatado();
 }
 
-QString DigitosRecarga(const QString &s)
+void ImprimeComprovanteDoLancamento(QWidget *dono, int idLancamento, const QString &colunas, const QString &modelo)
 {
-    QString d;
-    for (const QChar c : s)
-        if (c.isDigit())
-            d += c;
-    return d;
+    const QString sql = QStringLiteral("select ") + colunas
+                        + QStringLiteral(", E.nmRazaoSocial"
+                                         "  from cardLancamento L"
+                                         "  left join tbgFilial F on F.idFilial = L.idFilialLancamento"
+                                         "  left join tbgEmpresa E on E.idEmpresa = F.idEmpresa"
+                                         " where L.idLancamento = :id");
+    auto q = db::NovaQuery(sql, nullptr, {{QStringLiteral("id"), idLancamento}});
+    report::Report r;
+    if (!Local->CarregaRelatorio(modelo, r))
+        return;
+    r.setDataset(QStringLiteral("Comprovante"), q.get());
+    r.preview(dono);
 }
 
 int EscolheLancamentoDoDia(QWidget *dono, const QString &acao)

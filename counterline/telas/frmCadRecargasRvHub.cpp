@@ -9,6 +9,7 @@
 #include "core/ui/MessageSink.h"
 #include "core/ui/PecasDialogo.h"
 #include "core/ui/Tag.h"
+#include "core/util/Digitos.h"
 #include "counterline/telas/frmDialogosRecarga.h"
 #include "counterline/telas/PecasRecarga.h"
 
@@ -207,7 +208,7 @@ void TfrmCadRecargasRvHub::rgTipoClick()
 
 void TfrmCadRecargasRvHub::edtNumeroExit()
 {
-    const int n = DigitosRecarga(edtNumero->text()).size();
+    const int n = util::SoDigitos(edtNumero->text()).size();
     if (!rgTipo->isEnabled()) {
         if (n > 0 && n < 11) {
             Local->MSG_OK(QStringLiteral("Número Incompleto!"), true);
@@ -259,8 +260,8 @@ void TfrmCadRecargasRvHub::btnRecargaClick()
     p.operadora = *o;
     p.nmOperadora = cbbOperadora->currentText();
     p.produto = produto;
-    p.numero = tipo == trTV && rbCPF->isChecked() ? DigitosRecarga(edtNumero->text()) : edtNumero->text();
-    p.cpfSorteio = DigitosRecarga(edtCpfSorteio->text());
+    p.numero = tipo == trTV && rbCPF->isChecked() ? util::SoDigitos(edtNumero->text()) : edtNumero->text();
+    p.cpfSorteio = util::SoDigitos(edtCpfSorteio->text());
     p.chaveFiliacao = ChaveFiliacao;
     p.login = LoginR;
     p.senha = SenhaR;
@@ -319,19 +320,10 @@ void TfrmCadRecargasRvHub::MontaTotais()
 
 void TfrmCadRecargasRvHub::ImprimeComprovante(int idLancamento)
 {
-    auto q = db::NovaQuery(QStringLiteral(
-        "select L.dtLancamento, L.nmOperadora, L.vlLancamento, L.dsMensagem, L.cdRV, L.cdCompraRVHub, L.flPIN,"
-        "       L.nnFonePIN, L.cdNsuLote, E.nmRazaoSocial"
-        "  from cardLancamento L"
-        "  left join tbgFilial F on F.idFilial = L.idFilialLancamento"
-        "  left join tbgEmpresa E on E.idEmpresa = F.idEmpresa"
-        " where L.idLancamento = :id"),
-        nullptr, {{QStringLiteral("id"), idLancamento}});
-    report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("ComprovanteRecargaRV"), r))
-        return;
-    r.setDataset(QStringLiteral("Comprovante"), q.get());
-    r.preview(this);
+    ImprimeComprovanteDoLancamento(this, idLancamento,
+                                   QStringLiteral("L.dtLancamento, L.nmOperadora, L.vlLancamento, L.dsMensagem, L.cdRV,"
+                                                  " L.cdCompraRVHub, L.flPIN, L.nnFonePIN, L.cdNsuLote"),
+                                   QStringLiteral("ComprovanteRecargaRV"));
 }
 
 void TfrmCadRecargasRvHub::AbreStatus()

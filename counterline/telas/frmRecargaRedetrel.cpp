@@ -40,19 +40,10 @@ ConfigRT ConfigRedeTrel()
 
 void ImprimeComprovanteRecarga(QWidget *dono, int idLancamento)
 {
-    auto q = db::NovaQuery(QStringLiteral(
-        "select L.dtLancamento, L.nmOperadora, L.vlLancamento, L.dsMensagem, L.cdRV, L.flPIN, L.nnFonePIN,"
-        "       L.cdNsuLote, E.nmRazaoSocial"
-        "  from cardLancamento L"
-        "  left join tbgFilial F on F.idFilial = L.idFilialLancamento"
-        "  left join tbgEmpresa E on E.idEmpresa = F.idEmpresa"
-        " where L.idLancamento = :id"),
-        nullptr, {{QStringLiteral("id"), idLancamento}});
-    report::Report r;
-    if (!Local->CarregaRelatorio(QStringLiteral("ComprovanteRecarga"), r))
-        return;
-    r.setDataset(QStringLiteral("Comprovante"), q.get());
-    r.preview(dono);
+    ImprimeComprovanteDoLancamento(dono, idLancamento,
+                                   QStringLiteral("L.dtLancamento, L.nmOperadora, L.vlLancamento, L.dsMensagem, L.cdRV,"
+                                                  " L.flPIN, L.nnFonePIN, L.cdNsuLote"),
+                                   QStringLiteral("ComprovanteRecarga"));
 }
 
 // ---------------------------------------------------------------- status of one top-up

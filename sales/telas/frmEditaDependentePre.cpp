@@ -18,6 +18,7 @@
 #include "core/db/Query.h"
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/Listas.h"
+#include "core/util/Digitos.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
 
@@ -31,14 +32,6 @@ QString mensagemDependente(const std::exception &e)
     if (const auto *d = dynamic_cast<const db::DbError *>(&e))
         return d->message();
     return QString::fromUtf8(e.what());
-}
-QString digitosDependente(const QString &t)
-{
-    QString r;
-    for (const QChar c : t)
-        if (c.isDigit())
-            r += c;
-    return r;
 }
 QString dataDependente(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 } // namespace
@@ -198,7 +191,7 @@ void TfrmEditaDependentePre::VerificaSegurado()
 
 void TfrmEditaDependentePre::medtNascDependeExit()
 {
-    if (digitosDependente(medtNascDepende->text()).isEmpty()) {
+    if (util::SoDigitos(medtNascDepende->text()).isEmpty()) {
         VerificaSegurado();
         return;
     }
@@ -215,7 +208,7 @@ void TfrmEditaDependentePre::cbbParentescoClick() { VerificaSegurado(); }
 
 bool TfrmEditaDependentePre::edtCPFDependeExit()
 {
-    const QString cpf = digitosDependente(edtCPFDepende->text());
+    const QString cpf = util::SoDigitos(edtCPFDepende->text());
     if (!cpf.isEmpty() && !util::ValidaCPF(cpf)) {
         Local->MSG_OK(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"));
         edtCPFDepende->setFocus();

@@ -9,6 +9,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/office/LeitorXlsx.h"
+#include "core/util/Digitos.h"
 #include "core/util/Validadores.h"
 #include "sales/venda/MembrosVenda.h"
 
@@ -17,15 +18,6 @@ namespace venda {
 namespace {
 
 db::Connection &conexaoImporta(db::Connection *c) { return c ? *c : *db::mainConnection(); }
-
-QString digitosImporta(const QString &t)
-{
-    QString r;
-    for (const QChar ch : t)
-        if (ch.isDigit())
-            r += ch;
-    return r;
-}
 
 QString mensagemCabecalho(const char *nome)
 {
@@ -133,8 +125,8 @@ int TImportaDependentes::Salva(int idVenda, QList<LinhaDependenteExcel> &linhas)
             l.celulas << QString();
         const QStringList &c = l.celulas;
         const QDate nasc = dataDaCelulaImportada(c[cNascimento]);
-        const QString cpf = digitosImporta(c[cCPF]);
-        const QString cpfSuperior = digitosImporta(c[cCPFSuperior]);
+        const QString cpf = util::SoDigitos(c[cCPF]);
+        const QString cpfSuperior = util::SoDigitos(c[cCPFSuperior]);
         QString status;
         if (c[cNome].trimmed().isEmpty())
             status = QStringLiteral("ERRO: nome do Dependente é Obrigatório");
@@ -190,7 +182,7 @@ int TImportaDependentes::Salva(int idVenda, QList<LinhaDependenteExcel> &linhas)
                 {QStringLiteral("idParentesco"), idParentesco},
                 {QStringLiteral("flAdicional"), false},
                 {QStringLiteral("cdTelefones"), QVariant()},
-                {QStringLiteral("cdFoneSMS"), digitosImporta(c[cTelefone]).isEmpty() ? QVariant() : QVariant(digitosImporta(c[cTelefone]))},
+                {QStringLiteral("cdFoneSMS"), util::SoDigitos(c[cTelefone]).isEmpty() ? QVariant() : QVariant(util::SoDigitos(c[cTelefone]))},
                 {QStringLiteral("flZeraCarencia"), false},
                 {QStringLiteral("flMasculino"), idGenero == 1},
                 {QStringLiteral("flSegurado"), false},
