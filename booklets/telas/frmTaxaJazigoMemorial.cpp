@@ -113,7 +113,7 @@ bool TfrmTaxaJazigoMemorial::Datas(QDate &inicio, QDate &fim)
     return true;
 }
 
-void TfrmTaxaJazigoMemorial::btnVisualizarClick()
+void TfrmTaxaJazigoMemorial::ComTaxas(const std::function<void(db::Query &)> &usa)
 {
     memorial::FiltroTaxaMemorial f;
     if (!Datas(f.dtInicio, f.dtFim))
@@ -124,6 +124,16 @@ void TfrmTaxaJazigoMemorial::btnVisualizarClick()
     Local->MSG_Carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
     try {
         auto q = memorial::ConsultaTaxaMemorial(f);
+        usa(*q);
+    } catch (...) {
+        Local->CarregandoFechar();
+        throw;
+    }
+}
+
+void TfrmTaxaJazigoMemorial::btnVisualizarClick()
+{
+    ComTaxas([this](db::Query &q) {
         report::Report r;
         if (!Local->CarregaRelatorio(QStringLiteral("Relatorios\\TaxaJazigoMemorial.fr3"), r)) {
             Local->CarregandoFechar();
@@ -133,29 +143,18 @@ void TfrmTaxaJazigoMemorial::btnVisualizarClick()
         r.setVariable(QStringLiteral("Empresa"), QStringLiteral("Empresa: ") + cbbEmpresa->currentText());
         r.setVariable(QStringLiteral("FilialAdministrativa"), QStringLiteral("Filial Adm.: ") + cbbFilialAdministrativa->currentText());
         r.setVariable(QStringLiteral("Filial"), QStringLiteral("Filial: ") + cbbFilial->currentText());
-        r.setDataset(QStringLiteral("Relatorio"), q.get());
+        r.setDataset(QStringLiteral("Relatorio"), &q);
         Local->CarregandoFechar();
         MostraRelatorio(r);
-    } catch (...) {
-        Local->CarregandoFechar();
-        throw;
-    }
+    });
 }
 
 void TfrmTaxaJazigoMemorial::btnExcelClick()
 {
-    memorial::FiltroTaxaMemorial f;
-    if (!Datas(f.dtInicio, f.dtFim))
-        return;
-    f.idEmpresa = ui::CbbChaveEscolhida(cbbEmpresa);
-    f.idFilialAdministrativa = ui::CbbChaveEscolhida(cbbFilialAdministrativa);
-    f.idFilial = ui::CbbChaveEscolhida(cbbFilial);
-    Local->MSG_Carregando(QStringLiteral("Gerando visualização...\rAguarde..."));
-    try {
-        auto q = memorial::ConsultaTaxaMemorial(f);
+    ComTaxas([this](db::Query &q) {
         office::PastaDeTrabalho pasta;
         memorial::MontaPlanilhaTaxaMemorial(
-            *q,
+            q,
             {QStringLiteral("TAXA JAZIGO MEMORIAL SOLVINA"),
              QStringLiteral("De: ") + edtInicio->text() + QStringLiteral(" até ") + edtFim->text(),
              QStringLiteral("Empresa: ") + cbbEmpresa->currentText(),
@@ -164,8 +163,5 @@ void TfrmTaxaJazigoMemorial::btnExcelClick()
             pasta);
         Local->CarregandoFechar();
         AbrePlanilha(pasta);
-    } catch (...) {
-        Local->CarregandoFechar();
-        throw;
-    }
+    });
 }

@@ -6,6 +6,7 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
+namespace db { class Query; }
 namespace office { class PastaDeTrabalho; }
 namespace report { class Report; }
 
@@ -36,4 +37,7 @@ protected:
 
 private:
     bool Datas(QDate &inicio, QDate &fim);
+    // Reads the fees of the filters on screen under the waiting message and hands them to `usa`, which
+    // closes the message; an error closes it too.
+    void ComTaxas(const std::function<void(db::Query &)> &usa);
 };
