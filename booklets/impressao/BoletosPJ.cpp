@@ -56,6 +56,25 @@ QString Filtros(db::Query &q, const FiltroBoletosPJ &f, bool servicos)
     return sql;
 }
 
+// The companies' instalments with their contract, person and branch; each query adds its columns and joins.
+const char kFaturasPJ[] =
+    "  from cntFatura F\n"
+    "  join cntContrato C on C.idContrato = F.idContrato\n"
+    "  join vwPessoa P on P.idPessoa = C.idPessoa and not P.flPessoaFisica\n"
+    "  join tbgFilial FI on FI.idFilial = C.idFilial\n";
+
+// Opens the instalments of `sql` of the competence month, with the filters, by branch and contract; false
+// when there are none.
+bool AbreFaturasPJ(db::Query &q, QString sql, const FiltroBoletosPJ &f)
+{
+    q.bind(QStringLiteral("competencia"), f.competencia.trimmed());
+    sql += Filtros(q, f, true);
+    sql += QStringLiteral("\n order by C.idFilial, C.cdContrato");
+    q.setSQL(sql);
+    q.open();
+    return !q.isEmpty();
+}
+
 QString Legenda(const QString &acao, const db::Query &q)
 {
     return acao + QStringLiteral("  FILIAL: ") + q.fieldByName(QStringLiteral("nmFilial")).asString().trimmed() +
@@ -68,25 +87,18 @@ QString Legenda(const QString &acao, const db::Query &q)
 bool TBoletosPJ::GeraBoletos(const FiltroBoletosPJ &f, QList<FalhaPJ> &falhas)
 {
     db::Query q;
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "select F.idFatura, C.cdContrato, P.nmPessoa, C.idFilial, FI.nmFilial, C.idLogradouroCobra, P.flPessoaFisica,\n"
         "       P.cdCNPJ, fnRetornaBancoContrato(C.idContrato) as idBanco, C.nnEnderecoCobra,\n"
-        "       UB.idBancoBoleto, UB.idBoleto\n"
-        "  from cntFatura F\n"
-        "  join cntContrato C on C.idContrato = F.idContrato\n"
-        "  join vwPessoa P on P.idPessoa = C.idPessoa and not P.flPessoaFisica\n"
-        "  join tbgFilial FI on FI.idFilial = C.idFilial\n"
+        "       UB.idBancoBoleto, UB.idBoleto\n")
+        + QLatin1String(kFaturasPJ)
+        + QStringLiteral(
         "  left join vwUltimoBoletoUnificado UB on UB.idFatura = F.idFatura\n"
         " where not F.flExcluida and F.idTipoFatura = 2 and F.dtPago is null and F.dtVencimento > localtimestamp\n"
         "   and F.cdReferencia = :competencia\n"
         "   and exists (select 1 from cntServicoContrato SC join cntServico S on S.idServico = SC.idServico\n"
         "                where SC.idContrato = C.idContrato and S.flLancamentoCompetencia and S.flUnico)\n");
-    q.bind(QStringLiteral("competencia"), f.competencia.trimmed());
-    sql += Filtros(q, f, true);
-    sql += QStringLiteral("\n order by C.idFilial, C.cdContrato");
-    q.setSQL(sql);
-    q.open();
-    if (q.isEmpty())
+    if (!AbreFaturasPJ(q, sql, f))
         return false;
     const int total = q.recordCount();
     int feitos = 0;
@@ -132,23 +144,16 @@ QString TBoletosPJ::CorpoDoEmail()
 bool TBoletosPJ::EnviaEmails(const FiltroBoletosPJ &f, const MensagemPJ &m, QList<FalhaPJ> &falhas)
 {
     db::Query q;
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "select F.idFatura, C.cdContrato, P.nmPessoa, C.idFilial, FI.nmFilial, F.cdReferencia,\n"
         "       coalesce(nullif(trim(P.dsEmail), ''), P.dsEmailResponsavel) as dsEmail,\n"
-        "       B.idBoleto, left(regexp_replace(coalesce(BI.cdCPFSacado, P.cdCNPJ, ''), '\\D', '', 'g'), 5) as dsSenha\n"
-        "  from cntFatura F\n"
-        "  join cntContrato C on C.idContrato = F.idContrato\n"
-        "  join vwPessoa P on P.idPessoa = C.idPessoa and not P.flPessoaFisica\n"
-        "  join tbgFilial FI on FI.idFilial = C.idFilial\n"
+        "       B.idBoleto, left(regexp_replace(coalesce(BI.cdCPFSacado, P.cdCNPJ, ''), '\\D', '', 'g'), 5) as dsSenha\n")
+        + QLatin1String(kFaturasPJ)
+        + QStringLiteral(
         "  join vwUltimoBoletoUnificado B on B.idFatura = F.idFatura\n"
         "  left join lateral fnBoletoImpressao(B.idBancoBoleto, B.idBoleto) BI on true\n"
         " where not F.flExcluida and F.idTipoFatura = 2 and F.dtPago is null and F.cdReferencia = :competencia\n");
-    q.bind(QStringLiteral("competencia"), f.competencia.trimmed());
-    sql += Filtros(q, f, true);
-    sql += QStringLiteral("\n order by C.idFilial, C.cdContrato");
-    q.setSQL(sql);
-    q.open();
-    if (q.isEmpty())
+    if (!AbreFaturasPJ(q, sql, f))
         return false;
     net::SessaoSmtp sessao(m.smtp);
     net::Email email;
