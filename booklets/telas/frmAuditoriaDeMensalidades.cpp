@@ -309,17 +309,24 @@ bool TfrmAuditoriaDeMensalidades::AuditaFaturas(const QList<int> &idFaturas)
     return achou;
 }
 
-void TfrmAuditoriaDeMensalidades::LeCodigo(const QString &texto)
+bool TfrmAuditoriaDeMensalidades::LeituraAceita(const codigobarras::LeituraAuditoria &r)
 {
-    const codigobarras::LeituraAuditoria r = codigobarras::LeAuditoriaPlano(texto);
     if (!r.erroFormato.isEmpty()) {
         Local->MSG_OK(r.erroFormato, true);
-        return;
+        return false;
     }
     if (chkExibeAuditados->isChecked()) {
         Local->MSG_OK(kReAuditar, true);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TfrmAuditoriaDeMensalidades::LeCodigo(const QString &texto)
+{
+    const codigobarras::LeituraAuditoria r = codigobarras::LeAuditoriaPlano(texto);
+    if (!LeituraAceita(r))
+        return;
     QString cd = r.cdContrato, ref = r.cdReferencia;
     if (r.boletoBancario && !auditoria::FaturaDoBoleto(texto.trimmed(), cd, ref))
         Local->MSG_OK(QStringLiteral("O boleto não foi identificado!"), true);
@@ -475,14 +482,8 @@ QList<LinhaAuditoria> TfrmAuditoriaDeMensalidadesCemiterio::Carrega() { return a
 void TfrmAuditoriaDeMensalidadesCemiterio::LeCodigo(const QString &texto)
 {
     const codigobarras::LeituraAuditoria r = codigobarras::LeAuditoriaCemiterio(texto);
-    if (!r.erroFormato.isEmpty()) {
-        Local->MSG_OK(r.erroFormato, true);
+    if (!LeituraAceita(r))
         return;
-    }
-    if (chkExibeAuditados->isChecked()) {
-        Local->MSG_OK(kReAuditar, true);
-        return;
-    }
     if (!r.aviso.isEmpty())
         Local->MSG_OK(r.aviso, true);
     if (!ProcuraEAuditaFatura(r.cdContrato, r.cdReferencia))

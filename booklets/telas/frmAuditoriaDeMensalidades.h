@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+namespace codigobarras { struct LeituraAuditoria; }
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -55,6 +57,8 @@ protected:
     TfrmAuditoriaDeMensalidades(QWidget *parent, bool cemiterio);
     virtual QList<auditoria::LinhaAuditoria> Carrega();
     virtual void LeCodigo(const QString &texto);
+    // False, with its message, for a code of a wrong format or while the audited ones are shown.
+    bool LeituraAceita(const codigobarras::LeituraAuditoria &r);
     void FormShow() override;
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
     void AuditaLinha(int i);
