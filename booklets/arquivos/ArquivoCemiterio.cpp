@@ -20,16 +20,6 @@ QString SemBrancosADireita(const QString &s)
     return s.left(j);
 }
 
-bool SoDigitosCemiterio(const QString &s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar ch : s)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 } // namespace
 
 QString Registro00Cemiterio(const CabecalhoCemiterio &c)
@@ -45,7 +35,7 @@ QString Registro01Cemiterio(int contador, const FaturaCemiterio &f)
     const QString contrato = f.cdContrato.trimmed();
     CampoNumero(contrato, 6, QStringLiteral("O código do contrato"));
     const QString tipo = f.cdTipoFatura.trimmed();
-    if (tipo.size() > 2 || !SoDigitosCemiterio(tipo))
+    if (tipo.size() > 2 || !SoAlgarismos(tipo))
         throw ArquivoRecusado(QStringLiteral("O tipo de fatura da referência %1 do contrato %2 não tem código de"
                                              " barras.").arg(f.cdReferencia, contrato));
     const QString barras = CodigoDeBarrasManutencaoCemiterio(contrato, f.cdReferencia, tipo.toInt());

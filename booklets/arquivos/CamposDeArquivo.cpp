@@ -28,7 +28,9 @@ QString semControles(const QString &v)
     return s;
 }
 
-bool soDigitos(const QString &s)
+} // namespace campos
+
+bool SoAlgarismos(const QString &s)
 {
     if (s.isEmpty())
         return false;
@@ -37,8 +39,6 @@ bool soDigitos(const QString &s)
             return false;
     return true;
 }
-
-} // namespace campos
 
 QString CampoDigitado(const QString &valor, int largura)
 {
@@ -73,7 +73,7 @@ QString CampoTexto(const QString &valor, int largura)
 QString CampoNumero(const QString &valor, int largura, const QString &campo)
 {
     const QString v = valor.trimmed();
-    if (!campos::soDigitos(v))
+    if (!SoAlgarismos(v))
         throw ArquivoRecusado(QStringLiteral("%1 \"%2\" não é um número.").arg(campo, v));
     if (v.size() > largura)
         throw ArquivoRecusado(QStringLiteral("%1 %2 tem mais de %3 dígitos.").arg(campo, v).arg(largura));
@@ -124,7 +124,7 @@ QString CampoData(const QDate &d)
 int FaturasPorContratoDoNome(const QString &nmArquivo)
 {
     const QString n = nmArquivo.trimmed().mid(6, 2);
-    if (n.size() != 2 || !campos::soDigitos(n) || n.toInt() < 1)
+    if (n.size() != 2 || !SoAlgarismos(n) || n.toInt() < 1)
         throw ArquivoRecusado(QStringLiteral("O nome do arquivo %1 não traz nas posições 7-8 a quantidade de faturas"
                                              " por contrato.").arg(nmArquivo.trimmed()));
     return n.toInt();

@@ -26,6 +26,8 @@ private:
 };
 using ErroDeLayout = ArquivoRecusado;
 
+// Whether `s` is not empty and holds the digits 0 to 9 only.
+bool SoAlgarismos(const QString &s);
 // Text field: ends trimmed of spaces and control characters, inner control characters as spaces,
 // left-justified and filled with spaces (a longer value keeps its first characters).
 QString CampoTexto(const QString &valor, int largura);
