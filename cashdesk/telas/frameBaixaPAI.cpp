@@ -1,5 +1,6 @@
 #include "cashdesk/telas/frameBaixaPAI.h"
 #include "cashdesk/baixa/AvisosDaBaixa.h"
+#include "cashdesk/telas/RegistroDeDocumentos.h"
 #include "cashdesk/telas/frmBoletoEmTela.h"
 #include "cashdesk/telas/frmDocumentosDaBaixa.h"
 #include "cashdesk/telas/frmEscolherPessoa.h"
@@ -11,6 +12,7 @@
 #include "core/ui/MessageSink.h"
 #include "core/db/Query.h"
 #include "core/ui/FloatEdt.h"
+#include "core/ui/ListaSomenteLeitura.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -52,23 +54,18 @@ private:
     TframeBaixaPAI *m_frame;
 };
 
-QTreeWidget *NovaLista(QWidget *pai, const QString &nome, const QStringList &titulos, const QList<int> &larguras,
-                       const QList<int> &aDireita)
+} // namespace frameBaixaBase
+
+QTreeWidget *TframeBaixaPAI::NovaLista(QWidget *pai, const char *nome, const QStringList &titulos,
+                                       const QList<int> &larguras, const QList<int> &aDireita)
 {
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(nome);
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setHeaderLabels(titulos);
+    QTreeWidget *l = ui::ListaSomenteLeitura(pai, nome, titulos);
     for (int i = 0; i < larguras.size(); ++i)
         l->setColumnWidth(i, larguras[i]);
     for (int c : aDireita)
         l->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     return l;
 }
-
-} // namespace frameBaixaBase
 
 
 TframeBaixaPAI::TframeBaixaPAI(QWidget *parent) : QWidget(parent)
@@ -96,12 +93,12 @@ TframeBaixaPAI::TframeBaixaPAI(QWidget *parent) : QWidget(parent)
     pgcFaturas->addTab(tbsDetalhes, QStringLiteral("Detalhes"));
     lay->addWidget(pgcFaturas, 1);
 
-    lsvFaturasAbertas = frameBaixaBase::NovaLista(tbsFaturasAbertas, "lsvFaturasAbertas",
+    lsvFaturasAbertas = NovaLista(tbsFaturasAbertas, "lsvFaturasAbertas",
                                   {QStringLiteral("Referência"), QStringLiteral("Valor"), QStringLiteral("Vencimento")},
                                   {100, 80, 100}, {1});
     lsvFaturasAbertas->setItemDelegate(new frameBaixaBase::DesenhoDasAbertas(this));
     (new QVBoxLayout(tbsFaturasAbertas))->addWidget(lsvFaturasAbertas);
-    lsvFaturasPagas = frameBaixaBase::NovaLista(tbsFaturasPagas, "lsvFaturasPagas",
+    lsvFaturasPagas = NovaLista(tbsFaturasPagas, "lsvFaturasPagas",
                                 {QStringLiteral("Referência"), QStringLiteral("Valor"), QStringLiteral("Vencimento"),
                                  QStringLiteral("Data Pgto"), QStringLiteral("Valor Pago"), QStringLiteral("Usuário"),
                                  QStringLiteral("Nome do Usuário")},
@@ -131,14 +128,7 @@ TframeBaixaPAI::~TframeBaixaPAI() = default;
 TframeBaixaPAI::DialogoDeDocumentos &TframeBaixaPAI::FabricaDeDocumentos()
 {
     // The desk's own dialog; a test may put another in its place.
-    static DialogoDeDocumentos f = [](QWidget *pai, util::Dinheiro vlTotal, QList<DocumentoDaBaixa> &docs) {
-        TfrmDocumentosDaBaixa dlg(pai);
-        dlg.vlTotal = vlTotal;
-        if (dlg.exec() != 1)
-            return false;
-        docs = dlg.Documentos();
-        return true;
-    };
+    static DialogoDeDocumentos f = RegistraDocumentos<TfrmDocumentosDaBaixa, DocumentoDaBaixa>;
     return f;
 }
 

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <QColor>
@@ -126,6 +127,9 @@ public:
     static DialogoBoletoEmTela &FabricaBoletoEmTela();
 
 protected:
+    // A read-only list of rows with its column titles and widths; the columns of `aDireita` titled to the right.
+    static QTreeWidget *NovaLista(QWidget *pai, const char *nome, const QStringList &titulos, const QList<int> &larguras,
+                                  const QList<int> &aDireita = {});
     // Recomputes the host's total and its "&Baixar" from the ticked rows.
     void AtualizaTotal();
     // Ticks the open invoice of the reference and gives the host its value; otherwise shows the paid

@@ -55,22 +55,6 @@ QString CPFFormatado(const QString &cpf)
     return d.left(3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') + d.mid(9);
 }
 
-QTreeWidget *Lista(QWidget *pai, const char *nome, const QStringList &titulos, const QList<int> &larguras,
-                   const QList<int> &aDireita = {})
-{
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->setHeaderLabels(titulos);
-    for (int i = 0; i < larguras.size(); ++i)
-        l->setColumnWidth(i, larguras[i]);
-    for (int c : aDireita)
-        l->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
 } // namespace frameQuorvane
 
 TframeBaixaQuorvane::TframeBaixaQuorvane(QWidget *parent) : TframeBaixaPAI(parent)
@@ -159,7 +143,7 @@ TframeBaixaQuorvane::TframeBaixaQuorvane(QWidget *parent) : TframeBaixaPAI(paren
     auto *serv = new QLabel(QStringLiteral("Serviços do Contrato:"), det);
     serv->setFont(negrito);
     fd->addWidget(serv, r++, 0, 1, 2);
-    lsvServicoContrato = frameQuorvane::Lista(det, "lsvServicoContrato",
+    lsvServicoContrato = NovaLista(det, "lsvServicoContrato",
                                               {QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Adesão"),
                                                QStringLiteral("Por Dep.")},
                                               {200, 60, 80, 60}, {1});
@@ -170,7 +154,7 @@ TframeBaixaQuorvane::TframeBaixaQuorvane(QWidget *parent) : TframeBaixaPAI(paren
     tbsDependentes = new QWidget;
     tbsDependentes->setObjectName(QStringLiteral("tbsDependentes"));
     auto *ld = new QVBoxLayout(tbsDependentes);
-    lsvDependentes = frameQuorvane::Lista(tbsDependentes, "lsvDependentes",
+    lsvDependentes = NovaLista(tbsDependentes, "lsvDependentes",
                                           {QStringLiteral("Seq"), QStringLiteral("Nome"), QStringLiteral("Parentesco"),
                                            QStringLiteral("Nascimento"), QStringLiteral("Carência"),
                                            QStringLiteral("Falecimento"), QStringLiteral("Adicional")},

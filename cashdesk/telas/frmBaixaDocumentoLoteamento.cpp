@@ -1,5 +1,6 @@
 #include "cashdesk/telas/frmBaixaDocumentoLoteamento.h"
 
+#include "cashdesk/telas/RegistroDeDocumentos.h"
 #include "cashdesk/telas/frameBaixaExterna.h"
 #include "core/Local.h"
 #include "core/db/Consulta.h"
@@ -67,14 +68,7 @@ TfrmBaixaDocumentoLoteamento::TfrmBaixaDocumentoLoteamento(QWidget *parent) : Tf
 
 TfrmBaixaDocumentoLoteamento::Dialogo &TfrmBaixaDocumentoLoteamento::Fabrica()
 {
-    static Dialogo f = [](QWidget *pai, util::Dinheiro vlTotal, QList<DocumentoLoteamento> &docs) {
-        TfrmBaixaDocumentoLoteamento dlg(pai);
-        dlg.vlTotal = vlTotal;
-        if (dlg.exec() != 1)
-            return false;
-        docs = dlg.Documentos();
-        return true;
-    };
+    static Dialogo f = RegistraDocumentos<TfrmBaixaDocumentoLoteamento, DocumentoLoteamento>;
     return f;
 }
 

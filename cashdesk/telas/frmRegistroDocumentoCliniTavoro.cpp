@@ -1,5 +1,6 @@
 #include "cashdesk/telas/frmRegistroDocumentoCliniTavoro.h"
 
+#include "cashdesk/telas/RegistroDeDocumentos.h"
 #include "cashdesk/telas/frameBaixaExterna.h"
 #include "core/Local.h"
 #include "core/db/Consulta.h"
@@ -73,14 +74,7 @@ TfrmRegistroDocumentoCliniTavoro::TfrmRegistroDocumentoCliniTavoro(QWidget *pare
 
 TfrmRegistroDocumentoCliniTavoro::Dialogo &TfrmRegistroDocumentoCliniTavoro::Fabrica()
 {
-    static Dialogo f = [](QWidget *pai, util::Dinheiro vlTotal, QList<DocumentoCliniTavoro> &docs) {
-        TfrmRegistroDocumentoCliniTavoro dlg(pai);
-        dlg.vlTotal = vlTotal;
-        if (dlg.exec() != 1)
-            return false;
-        docs = dlg.Documentos();
-        return true;
-    };
+    static Dialogo f = RegistraDocumentos<TfrmRegistroDocumentoCliniTavoro, DocumentoCliniTavoro>;
     return f;
 }
 
