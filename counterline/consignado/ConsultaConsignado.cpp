@@ -66,12 +66,9 @@ void RevogaProposta(TAcao &a, int idContrato)
     a.proc(QStringLiteral("SPUtvnContratoRevoga"), {{QStringLiteral("idContrato"), idContrato}});
 }
 
-db::ConsultaMontada ConsultaListaConsultas(int idUsuario, const QString &campo, const QString &texto, int idConsulta)
+QString JuncoesDaListaDeConsultas()
 {
-    db::ConsultaMontada c(QStringLiteral(
-        "select C.idConsulta, C.dtConsulta, C.idFilialUsuario, C.idUsuario, C.nmCliente, C.cdCPF, C.cdFixo, C.cdCelular,"
-        " C.idBanco, C.vlDisponivel, C.idStatusAtendimento, C.dtNascimento, C.obsFilial, C.obsDaFilial, C.flPrioridade,"
-        " C.flPossuiProcurador, C.flJaAssinouCarteira, F.nmFilial, R.nmRegional, S.nmStatusAtendimento, U.nmLogin,"
+    return QStringLiteral(
         " (select H.dtHistorico from tvnHistorico H where H.idConsulta = C.idConsulta order by H.idHistorico desc limit 1)"
         "   as dtHistorico,"
         " (select A.nmArquivo from tvnArquivoConsulta A where A.idConsulta = C.idConsulta and A.idTipoDocumento = 17"
@@ -81,8 +78,16 @@ db::ConsultaMontada ConsultaListaConsultas(int idUsuario, const QString &campo, 
         " join segVisibilidadeFilial VF on VF.idFilial = C.idFilialUsuario and VF.idUsuario = :usuario"
         " left join tbgRegional R on R.idRegional = F.idRegional"
         " left join tvnStatusAtendimento S on S.idStatusAtendimento = C.idStatusAtendimento"
-        " left join segUsuario U on U.idPessoa = C.idUsuario"
-        " where true"));
+        " left join segUsuario U on U.idPessoa = C.idUsuario");
+}
+
+db::ConsultaMontada ConsultaListaConsultas(int idUsuario, const QString &campo, const QString &texto, int idConsulta)
+{
+    db::ConsultaMontada c(QStringLiteral(
+        "select C.idConsulta, C.dtConsulta, C.idFilialUsuario, C.idUsuario, C.nmCliente, C.cdCPF, C.cdFixo, C.cdCelular,"
+        " C.idBanco, C.vlDisponivel, C.idStatusAtendimento, C.dtNascimento, C.obsFilial, C.obsDaFilial, C.flPrioridade,"
+        " C.flPossuiProcurador, C.flJaAssinouCarteira, F.nmFilial, R.nmRegional, S.nmStatusAtendimento, U.nmLogin,")
+        + JuncoesDaListaDeConsultas() + QStringLiteral(" where true"));
     c.valor(QStringLiteral("usuario"), idUsuario);
     if (idConsulta > 0) {
         c.chave(QStringLiteral("C.idConsulta"), QStringLiteral("id"), idConsulta);

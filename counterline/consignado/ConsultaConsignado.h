@@ -41,6 +41,10 @@ int GravaConsulta(TAcao &a, const DadosConsulta &d);
 void AceitaProposta(TAcao &a, int idContrato);
 void RevogaProposta(TAcao &a, int idContrato);
 
+// The list's last history date and Hiscon file, from the consultations (C) of the branches user :usuario
+// sees, with their branch (F), regional (R), status (S) and user (U): what follows the list's columns.
+QString JuncoesDaListaDeConsultas();
+
 // The list: at most 100 of the user's visible branches, newest first; `campo` one of "CPF", "CLIENTE",
 // "LOGIN", "FILIAL", "REGIONAL", "STATUS". A key other than 0 reads only that consultation.
 db::ConsultaMontada ConsultaListaConsultas(int idUsuario, const QString &campo, const QString &texto, int idConsulta = 0);

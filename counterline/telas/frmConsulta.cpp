@@ -92,17 +92,8 @@ TfrmConsulta::TfrmConsulta(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
     SelectDescrito = QStringLiteral(
         "select * from (select C.idConsulta, C.dtConsulta, C.idFilialUsuario, C.idUsuario, C.nmCliente, C.cdCPF,"
         " C.cdCelular, C.vlDisponivel, C.idStatusAtendimento, C.dtNascimento, C.obsFilial, C.obsDaFilial, C.flPrioridade,"
-        " fnSenhaINSSConsulta(C.idConsulta) as senhaINSS, F.nmFilial, R.nmRegional, S.nmStatusAtendimento, U.nmLogin,"
-        " (select H.dtHistorico from tvnHistorico H where H.idConsulta = C.idConsulta order by H.idHistorico desc limit 1)"
-        "   as dtHistorico,"
-        " (select A.nmArquivo from tvnArquivoConsulta A where A.idConsulta = C.idConsulta and A.idTipoDocumento = 17"
-        "   order by A.dtEnviado desc, A.idArquivo desc limit 1) as urlArquivoHiscon"
-        " from tvnConsulta C"
-        " join tbgFilial F on F.idFilial = C.idFilialUsuario"
-        " join segVisibilidadeFilial VF on VF.idFilial = C.idFilialUsuario and VF.idUsuario = :usuario"
-        " left join tbgRegional R on R.idRegional = F.idRegional"
-        " left join tvnStatusAtendimento S on S.idStatusAtendimento = C.idStatusAtendimento"
-        " left join segUsuario U on U.idPessoa = C.idUsuario) C where 1 = 1");
+        " fnSenhaINSSConsulta(C.idConsulta) as senhaINSS, F.nmFilial, R.nmRegional, S.nmStatusAtendimento, U.nmLogin,")
+        + JuncoesDaListaDeConsultas() + QStringLiteral(") C where 1 = 1");
     OrdemDescrita = QStringLiteral("C.dtConsulta desc, C.idConsulta desc");
     LimiteDescrito = 100;
     pgcDados->setTabText(0, QStringLiteral("Principal"));
