@@ -174,11 +174,12 @@ void TfrmImpProtocoloTavoroCard::MontaFiliais()
     PreencheFiliaisVisiveis(cbbFilial, QStringLiteral("--TODAS AS FILIAIS"), ui::CbbChaveEscolhida(cbbRegional), 0);
 }
 
-db::ConsultaMontada TfrmImpProtocoloTavoroCard::consulta(bool &ok)
+bool TfrmImpProtocoloTavoroCard::AbreLista(db::Query &q)
 {
     QDate ini, fim;
-    ok = (!TemDigito(edtDtIni) || Data(edtDtIni, QStringLiteral("A Data Inicial Informada é inválida!"), ini)) &&
-         (!TemDigito(edtDtFim) || Data(edtDtFim, QStringLiteral("A Data Final Informada é inválida!"), fim));
+    if (!((!TemDigito(edtDtIni) || Data(edtDtIni, QStringLiteral("A Data Inicial Informada é inválida!"), ini)) &&
+          (!TemDigito(edtDtFim) || Data(edtDtFim, QStringLiteral("A Data Final Informada é inválida!"), fim))))
+        return false;
     db::ConsultaMontada c(QStringLiteral(
         "select P.idProtocoloCard, P.nmCliente, formatarCPF(P.cdCPF) as cdCPF, S.nmStatusCard, PE.nmPessoa, F.nmFilial,"
         " to_char(P.dtCadastro, 'DD/MM/YYYY') as dtCadastro"
@@ -202,17 +203,15 @@ db::ConsultaMontada TfrmImpProtocoloTavoroCard::consulta(bool &ok)
     if (fim.isValid())
         c.texto(QStringLiteral(" and P.dtCadastro < :fim")).valor(QStringLiteral("fim"), fim.addDays(1));
     c.texto(QStringLiteral(" order by F.nmFilial, P.dtCadastro"));
-    return c;
+    AbreConsulta(q, c);
+    return true;
 }
 
 void TfrmImpProtocoloTavoroCard::btnListarClick()
 {
-    bool ok = false;
-    const db::ConsultaMontada c = consulta(ok);
-    if (!ok)
-        return;
     db::Query q;
-    AbreConsulta(q, c);
+    if (!AbreLista(q))
+        return;
     grdLista->clear();
     for (q.first(); !q.eof(); q.next()) {
         auto *it = new QTreeWidgetItem(grdLista);
@@ -235,12 +234,9 @@ void TfrmImpProtocoloTavoroCard::btnImprimirClick()
         Local->MSG_OK(QStringLiteral("Não há dados para imprimir."), true);
         return;
     }
-    bool ok = false;
-    const db::ConsultaMontada c = consulta(ok);
-    if (!ok)
-        return;
     db::Query q;
-    AbreConsulta(q, c);
+    if (!AbreLista(q))
+        return;
     report::Report r;
     if (!CarregaModelo(r, QStringLiteral("ProtocolosTavoroCard"), QStringLiteral("frxDBDataset1"), q))
         return;

@@ -44,5 +44,6 @@ protected:
     void FormShow() override;
 
 private:
-    db::ConsultaMontada consulta(bool &ok);
+    // Opens the protocols of the filters on screen; false (with its message) when a date is wrong.
+    bool AbreLista(db::Query &q);
 };
