@@ -16,30 +16,19 @@
 
 using namespace recargas;
 
-TfrmAtualizaValoresRVHub::TfrmAtualizaValoresRVHub(QWidget *parent) : TfrmSimples(parent)
+TfrmAtualizaValoresRVHub::TfrmAtualizaValoresRVHub(QWidget *parent)
+    : TJanelaDoProvedorRV(parent, QStringLiteral("frmAtualizaValoresRVHub"), QStringLiteral("Atualização de Valores das Recargas"),
+                          109000005, QStringLiteral("Atualiza a lista de operadoras e valores das recargas a partir do provedor."),
+                          {QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"), 0, nullptr, [this] { btnAtualizarClick(); }})
 {
-    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmAtualizaValoresRVHub"), QStringLiteral("Atualização de Valores das Recargas"),
-                                   QSize(420, 140));
-    SetTag(this, 109000005);
-    auto *l = new QLabel(QStringLiteral("Atualiza a lista de operadoras e valores das recargas a partir do provedor."), this);
-    l->setWordWrap(true);
-    v->addWidget(l);
-    v->addStretch();
-    v->addLayout(LinhaDeFecho(this, {{QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"), 0, &btnAtualizar,
-                                      [this] { ExecutaAcao([this] { btnAtualizarClick(); }); }}}));
+    btnAtualizar = btnAcao;
     btnAtualizar->hide();
 }
 
 void TfrmAtualizaValoresRVHub::FormShow()
 {
-    TfrmSimples::FormShow();
-    ExecutaAcao([this] {
-        const CredencialRV cr = LeCredencial(FilialCatalogo());
-        LojaR = cr.nmLojaRV;
-        LoginR = cr.clientId;
-        SenhaR = cr.clientSecret;
-        btnAtualizar->setVisible(!LoginR.isEmpty());
-    });
+    TJanelaDoProvedorRV::FormShow();
+    btnAtualizar->setVisible(!LoginR.isEmpty());
 }
 
 void TfrmAtualizaValoresRVHub::btnAtualizarClick()

@@ -1,15 +1,14 @@
 #pragma once
 // "Atualização de Valores das Recargas": refreshes the operator and product catalogue from the provider's
 // portfolio with the catalogue branch's credentials.
-#include "core/frmSimples.h"
+#include "counterline/telas/JanelaDoProvedorRV.h"
 
 class QPushButton;
 
-class TfrmAtualizaValoresRVHub : public TfrmSimples {
+class TfrmAtualizaValoresRVHub : public TJanelaDoProvedorRV {
     Q_OBJECT
 public:
     explicit TfrmAtualizaValoresRVHub(QWidget *parent = nullptr);
-    QString LojaR, LoginR, SenhaR;
     QPushButton *btnAtualizar;
     void btnAtualizarClick();
 

@@ -60,28 +60,12 @@ private:
 
 } // namespace
 
-TfrmImpConsultaDDDValor::TfrmImpConsultaDDDValor(QWidget *parent) : TfrmSimples(parent)
+TfrmImpConsultaDDDValor::TfrmImpConsultaDDDValor(QWidget *parent)
+    : TJanelaDoProvedorRV(parent, QStringLiteral("frmImpConsultaDDDValor"), QStringLiteral("Consulta de Valores e DDD para Recargas"),
+                          114000042, QStringLiteral("Lista os produtos do provedor com os DDDs atendidos."),
+                          {QStringLiteral("btnVisualizar"), QStringLiteral("Visualizar"), 0, nullptr, [this] { btnVisualizarClick(); }})
 {
-    QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmImpConsultaDDDValor"), QStringLiteral("Consulta de Valores e DDD para Recargas"),
-                                   QSize(420, 140));
-    SetTag(this, 114000042);
-    auto *l = new QLabel(QStringLiteral("Lista os produtos do provedor com os DDDs atendidos."), this);
-    l->setWordWrap(true);
-    v->addWidget(l);
-    v->addStretch();
-    v->addLayout(LinhaDeFecho(this, {{QStringLiteral("btnVisualizar"), QStringLiteral("Visualizar"), 0, &btnVisualizar,
-                                      [this] { ExecutaAcao([this] { btnVisualizarClick(); }); }}}));
-}
-
-void TfrmImpConsultaDDDValor::FormShow()
-{
-    TfrmSimples::FormShow();
-    ExecutaAcao([this] {
-        const CredencialRV cr = LeCredencial(FilialCatalogo());
-        LojaR = cr.nmLojaRV;
-        LoginR = cr.clientId;
-        SenhaR = cr.clientSecret;
-    });
+    btnVisualizar = btnAcao;
 }
 
 void TfrmImpConsultaDDDValor::btnVisualizarClick()
