@@ -202,29 +202,35 @@ Titular leTitular(db::Query &q)
     return t;
 }
 
+// The holder read by `sqlContrato` from the contract or, for a pre-contract, by `sqlVenda` from its sale
+// (both with the code's placeholder %1).
+Titular LeTitularDoContratoOuVenda(const QString &cdContrato, bool preContrato, const QString &idVenda,
+                                   const QString &sqlContrato, const QString &sqlVenda)
+{
+    db::Query q;
+    q.setSQL((preContrato ? sqlVenda : sqlContrato).arg(QString::fromLatin1(kCodigo)));
+    if (preContrato)
+        q.bind(QStringLiteral("venda"), idVenda.trimmed().toInt());
+    q.bind(QStringLiteral("cd"), cdContrato);
+    q.open();
+    return leTitular(q);
+}
+
 } // namespace
 
 Titular CarregaTitular(const QString &cdContrato, bool preContrato, const QString &idVenda)
 {
-    db::Query q;
-    if (!preContrato) {
-        q.setSQL(QStringLiteral("select P.nmPessoa as nmTitular, P.dsEmail, coalesce(P.cdFoneSMS, P.cdTelefones) as cdFoneSMS,"
-                                " case when coalesce(P.flPessoaFisica, true) then formatarCPF(P.cdCPF) else formatarCNPJ(P.cdCNPJ) end as cdCPF,"
-                                " P.dtNascimento, coalesce(P.flPessoaFisica, true) as flPessoaFisica"
-                                "  from cntContrato C join vwPessoa P on P.idPessoa = C.idPessoa"
-                                " where C.cdContrato = %1 order by C.idContrato desc limit 1")
-                     .arg(QString::fromLatin1(kCodigo)));
-    } else {
-        q.setSQL(QStringLiteral("select C.nmCliente as nmTitular, C.dsEmail, coalesce(C.dsFoneSMS, C.cdTelefones) as cdFoneSMS,"
-                                " case when coalesce(C.flPessoaFisica, true) then formatarCPF(C.cdCPF) else formatarCNPJ(C.cdCPF) end as cdCPF,"
-                                " C.dtNascimento, coalesce(C.flPessoaFisica, true) as flPessoaFisica"
-                                "  from comVenda C where C.cdContrato = %1 and C.idVenda = :venda")
-                     .arg(QString::fromLatin1(kCodigo)));
-        q.bind(QStringLiteral("venda"), idVenda.trimmed().toInt());
-    }
-    q.bind(QStringLiteral("cd"), cdContrato);
-    q.open();
-    return leTitular(q);
+    return LeTitularDoContratoOuVenda(
+        cdContrato, preContrato, idVenda,
+        QStringLiteral("select P.nmPessoa as nmTitular, P.dsEmail, coalesce(P.cdFoneSMS, P.cdTelefones) as cdFoneSMS,"
+                       " case when coalesce(P.flPessoaFisica, true) then formatarCPF(P.cdCPF) else formatarCNPJ(P.cdCNPJ) end as cdCPF,"
+                       " P.dtNascimento, coalesce(P.flPessoaFisica, true) as flPessoaFisica"
+                       "  from cntContrato C join vwPessoa P on P.idPessoa = C.idPessoa"
+                       " where C.cdContrato = %1 order by C.idContrato desc limit 1"),
+        QStringLiteral("select C.nmCliente as nmTitular, C.dsEmail, coalesce(C.dsFoneSMS, C.cdTelefones) as cdFoneSMS,"
+                       " case when coalesce(C.flPessoaFisica, true) then formatarCPF(C.cdCPF) else formatarCNPJ(C.cdCPF) end as cdCPF,"
+                       " C.dtNascimento, coalesce(C.flPessoaFisica, true) as flPessoaFisica"
+                       "  from comVenda C where C.cdContrato = %1 and C.idVenda = :venda"));
 }
 
 QString FormataCPF(const QString &cpf)
@@ -239,24 +245,16 @@ QString FormataCPF(const QString &cpf)
 
 Titular CarregaTitularPessoaFisica(const QString &cdContrato, bool preContrato, const QString &idVenda)
 {
-    db::Query q;
-    if (!preContrato) {
-        q.setSQL(QStringLiteral("select P.nmPessoa as nmTitular, P.dsEmail, coalesce(P.cdFoneSMS, P.cdTelefones) as cdFoneSMS,"
-                                " P.cdCPF, P.dtNascimento, true as flPessoaFisica"
-                                "  from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa"
-                                " where C.cdContrato = %1 and coalesce(P.flPessoaFisica, true)"
-                                " order by C.idContrato desc limit 1")
-                     .arg(QString::fromLatin1(kCodigo)));
-    } else {
-        q.setSQL(QStringLiteral("select C.nmCliente as nmTitular, C.dsEmail, coalesce(C.dsFoneSMS, C.cdTelefones) as cdFoneSMS,"
-                                " C.cdCPF, C.dtNascimento, true as flPessoaFisica"
-                                "  from comVenda C where C.cdContrato = %1 and C.idVenda = :venda")
-                     .arg(QString::fromLatin1(kCodigo)));
-        q.bind(QStringLiteral("venda"), idVenda.trimmed().toInt());
-    }
-    q.bind(QStringLiteral("cd"), cdContrato);
-    q.open();
-    Titular t = leTitular(q);
+    Titular t = LeTitularDoContratoOuVenda(
+        cdContrato, preContrato, idVenda,
+        QStringLiteral("select P.nmPessoa as nmTitular, P.dsEmail, coalesce(P.cdFoneSMS, P.cdTelefones) as cdFoneSMS,"
+                       " P.cdCPF, P.dtNascimento, true as flPessoaFisica"
+                       "  from cntContrato C join tbgPessoa P on P.idPessoa = C.idPessoa"
+                       " where C.cdContrato = %1 and coalesce(P.flPessoaFisica, true)"
+                       " order by C.idContrato desc limit 1"),
+        QStringLiteral("select C.nmCliente as nmTitular, C.dsEmail, coalesce(C.dsFoneSMS, C.cdTelefones) as cdFoneSMS,"
+                       " C.cdCPF, C.dtNascimento, true as flPessoaFisica"
+                       "  from comVenda C where C.cdContrato = %1 and C.idVenda = :venda"));
     t.cdCPF = FormataCPF(t.cdCPF);
     if (t.dtNascimento == QLatin1String("01/01/1900") || t.dtNascimento == QLatin1String("30/12/1899"))
         t.dtNascimento.clear();
