@@ -108,6 +108,20 @@ QString Texto(const db::Query &q, int linha, int coluna)
     return q.cell(linha, coluna).toString().trimmed();
 }
 
+// Opens the base lines of the filter with the first eight columns (read by LeVenda) followed by `resto`.
+void AbreLinhas(db::Query &q, const FiltroTelemedicina &f, bool comPeriodo, bool comPessoas, const char *resto)
+{
+    QVariantMap valores = Valores(f);
+    valores.insert(QStringLiteral("comPeriodo"), comPeriodo);
+    valores.insert(QStringLiteral("comPessoas"), comPessoas);
+    Abre(q,
+         QString::fromLatin1(kBase)
+             + QStringLiteral(" select L.cdContrato, L.nmFilial, L.nmFuncionarioVenda, L.nmRegional, L.nmFuncionarioGecom,"
+                              "        L.nmFuncionarioGeare, L.nmFuncionarioSucre, L.dtAdesao,")
+             + QString::fromUtf8(resto),
+         valores);
+}
+
 // The first eight columns of both readers' queries.
 void LeVenda(const db::Query &q, int i, VendaTelemedicina &l)
 {
@@ -186,20 +200,12 @@ QList<LinhaStatus> Status(const QList<LinhaVendaTelemedicina> &vendas, bool porR
 QList<LinhaVendaTelemedicina> LeVendasTelemedicina(const FiltroTelemedicina &f, bool comPessoas)
 {
     db::Query q;
-    QVariantMap valores = Valores(f);
-    valores.insert(QStringLiteral("comPeriodo"), true);
-    valores.insert(QStringLiteral("comPessoas"), comPessoas);
-    Abre(q,
-         QString::fromLatin1(kBase) +
-             QStringLiteral(
-                 " select L.cdContrato, L.nmFilial, L.nmFuncionarioVenda, L.nmRegional, L.nmFuncionarioGecom,"
-                 "        L.nmFuncionarioGeare, L.nmFuncionarioSucre, L.dtAdesao,"
-                 "        coalesce(SA.idStatusAdimplencia, 0) as idStatus, L.qtPessoas, L.vlServico, L.vlAdesao"
-                 "   from linhas L"
-                 "   left join cntContrato C on C.idContrato = L.idContrato"
-                 "   left join comStatusAdimplencia SA on SA.idStatusAdimplencia = C.idStatusAdimplenciaComercial"
-                 "  order by L.nmFilial, L.cdContrato, L.dtAdesao"),
-         valores);
+    AbreLinhas(q, f, true, comPessoas,
+               "        coalesce(SA.idStatusAdimplencia, 0) as idStatus, L.qtPessoas, L.vlServico, L.vlAdesao"
+               "   from linhas L"
+               "   left join cntContrato C on C.idContrato = L.idContrato"
+               "   left join comStatusAdimplencia SA on SA.idStatusAdimplencia = C.idStatusAdimplenciaComercial"
+               "  order by L.nmFilial, L.cdContrato, L.dtAdesao");
     QList<LinhaVendaTelemedicina> r;
     r.reserve(q.recordCount());
     for (int i = 0; i < q.recordCount(); ++i) {
@@ -217,22 +223,14 @@ QList<LinhaVendaTelemedicina> LeVendasTelemedicina(const FiltroTelemedicina &f, 
 QList<LinhaMensalidadeTelemedicina> LeMensalidadesTelemedicina(const FiltroTelemedicina &f)
 {
     db::Query q;
-    QVariantMap valores = Valores(f);
-    valores.insert(QStringLiteral("comPeriodo"), false);
-    valores.insert(QStringLiteral("comPessoas"), false);
     // A deleted invoice is no payment.
-    Abre(q,
-         QString::fromLatin1(kBase) +
-             QStringLiteral(
-                 " select L.cdContrato, L.nmFilial, L.nmFuncionarioVenda, L.nmRegional, L.nmFuncionarioGecom,"
-                 "        L.nmFuncionarioGeare, L.nmFuncionarioSucre, L.dtAdesao, SF.vlServico, FT.cdReferencia,"
-                 "        FT.dtPago::date as dtPago"
-                 "   from linhas L"
-                 "   join cntFatura FT on FT.idContrato = L.idContrato and not FT.flExcluida"
-                 "        and FT.dtPago >= :ini::date and FT.dtPago < :fimExclusivo::date"
-                 "   join cntServicoFatura SF on SF.idFatura = FT.idFatura and SF.idServico = L.idServico"
-                 "  order by L.nmFilial, L.cdContrato, FT.dtPago, FT.idFatura"),
-         valores);
+    AbreLinhas(q, f, false, false,
+               " SF.vlServico, FT.cdReferencia, FT.dtPago::date as dtPago"
+               "   from linhas L"
+               "   join cntFatura FT on FT.idContrato = L.idContrato and not FT.flExcluida"
+               "        and FT.dtPago >= :ini::date and FT.dtPago < :fimExclusivo::date"
+               "   join cntServicoFatura SF on SF.idFatura = FT.idFatura and SF.idServico = L.idServico"
+               "  order by L.nmFilial, L.cdContrato, FT.dtPago, FT.idFatura");
     QList<LinhaMensalidadeTelemedicina> r;
     r.reserve(q.recordCount());
     for (int i = 0; i < q.recordCount(); ++i) {
