@@ -1,9 +1,5 @@
 #include "counterline/telas/PecasRecarga.h"
 
-#include "core/Local.h"
-#include "core/db/Consulta.h"
-#include "core/db/Query.h"
-#include "core/report/Report.h"
 #include "core/ui/ExibicaoModal.h"
 #include "core/ui/MessageSink.h"
 #include "core/ui/PecasDialogo.h"
@@ -91,22 +87,6 @@ QPushButton *BotaoLinkRecarga(QWidget *dono, const char *nome, const QString &te
 QString ReaisRecarga(const util::Dinheiro &d)
 {
     return QStringLiteral("R$ ") + d.formatado();
-}
-
-void ImprimeComprovanteDoLancamento(QWidget *dono, int idLancamento, const QString &colunas, const QString &modelo)
-{
-    const QString sql = QStringLiteral("select ") + colunas
-                        + QStringLiteral(", E.nmRazaoSocial"
-                                         "  from cardLancamento L"
-                                         "  left join tbgFilial F on F.idFilial = L.idFilialLancamento"
-                                         "  left join tbgEmpresa E on E.idEmpresa = F.idEmpresa"
-                                         " where L.idLancamento = :id");
-    auto q = db::NovaQuery(sql, nullptr, {{QStringLiteral("id"), idLancamento}});
-    report::Report r;
-    if (!Local->CarregaRelatorio(modelo, r))
-        return;
-    r.setDataset(QStringLiteral("Comprovante"), q.get());
-    r.preview(dono);
 }
 
 int EscolheLancamentoDoDia(QWidget *dono, const QString &acao)

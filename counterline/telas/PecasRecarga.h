@@ -42,8 +42,6 @@ struct CamposVendaRecarga {
 QPushButton *BotaoLinkRecarga(QWidget *dono, const char *nome, const QString &texto);
 // "R$ " and the amount.
 QString ReaisRecarga(const util::Dinheiro &d);
-// Previews the receipt `modelo` of a launch: its `colunas` (of the launch, L) and the name of its branch's company.
-void ImprimeComprovanteDoLancamento(QWidget *dono, int idLancamento, const QString &colunas, const QString &modelo);
 // The list of the attendant's launches of the day with its button captioned `acao`: the launch chosen, or 0.
 int EscolheLancamentoDoDia(QWidget *dono, const QString &acao);
 

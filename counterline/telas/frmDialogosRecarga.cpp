@@ -4,6 +4,9 @@
 #include "core/net/Segredos.h"
 #include "core/Local.h"
 #include "core/Telas.h"
+#include "core/db/Consulta.h"
+#include "core/db/Query.h"
+#include "core/report/Report.h"
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/MessageSink.h"
 #include "core/ui/PecasDialogo.h"
@@ -384,3 +387,19 @@ void TfrmRegistroRecibo::btnEnviarClick()
 
 QV_REGISTRA_TELA(TfrmRegistroPIN);
 QV_REGISTRA_TELA(TfrmRegistroRvSorteio);
+
+void ImprimeComprovanteDoLancamento(QWidget *dono, int idLancamento, const QString &colunas, const QString &modelo)
+{
+    const QString sql = QStringLiteral("select ") + colunas
+                        + QStringLiteral(", E.nmRazaoSocial"
+                                         "  from cardLancamento L"
+                                         "  left join tbgFilial F on F.idFilial = L.idFilialLancamento"
+                                         "  left join tbgEmpresa E on E.idEmpresa = F.idEmpresa"
+                                         " where L.idLancamento = :id");
+    auto q = db::NovaQuery(sql, nullptr, {{QStringLiteral("id"), idLancamento}});
+    report::Report r;
+    if (!Local->CarregaRelatorio(modelo, r))
+        return;
+    r.setDataset(QStringLiteral("Comprovante"), q.get());
+    r.preview(dono);
+}

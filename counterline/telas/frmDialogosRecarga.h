@@ -14,6 +14,8 @@ class QTreeWidget;
 
 // The provider's settings of this workstation (section "RecargasRV").
 recargas::ConfigRV ConfigRecargasDoPrograma();
+// Previews the receipt `modelo` of a launch: its `colunas` (of the launch, L) and the name of its branch's company.
+void ImprimeComprovanteDoLancamento(QWidget *dono, int idLancamento, const QString &colunas, const QString &modelo);
 
 class TfrmConfirmaRecarga : public TfrmSimples {
     Q_OBJECT
