@@ -17,15 +17,6 @@ namespace {
 
 db::Connection &conexaoFat(db::Connection *c) { return c ? *c : *db::mainConnection(); }
 
-QString digitosFat(const QString &t)
-{
-    QString r;
-    for (const QChar ch : t)
-        if (ch.isDigit())
-            r += ch;
-    return r;
-}
-
 // The printable rows of the sale's current boleto: the holder is the payer; the branch gives the address.
 const char *const kBoletoVenda = R"(
 select B.idFatura, B.idBancoBoleto, B.idBoleto, B.vlDocumento, B.BancoBoleto, B.cdCodBarras, B.dsLinhaDigitavel,
@@ -165,7 +156,7 @@ ResultadoAdesao TFaturamentoVenda::GeraAdesao(int idVenda, int idFormaPagamento)
 
 QString TFaturamentoVenda::ErroDocumento(const TitularBoleto &titular)
 {
-    const QString doc = digitosFat(titular.cdCPFCNPJ);
+    const QString doc = util::RetornaNumeros(titular.cdCPFCNPJ);
     if (titular.flPessoaFisica) {
         if (!util::ValidaCPF(doc))
             return QStringLiteral("CPF do Titular em branco e/ou inválido, proceda com a alteração do CPF para prosseguir "
@@ -196,7 +187,7 @@ bool TFaturamentoVenda::GeraBoleto(int idVenda, const TitularBoleto &titular, QS
         const bool ok = banking::GeraBoletoUnificado(
             p.value(QStringLiteral("idBanco")).toInt(), p.value(QStringLiteral("idFatura")).toInt(),
             p.value(QStringLiteral("idLogradouro")).toInt(), titular.flPessoaFisica, titular.nmCliente.trimmed(),
-            digitosFat(titular.cdCPFCNPJ), p.value(QStringLiteral("nnEndereco")).toString().trimmed(),
+            util::RetornaNumeros(titular.cdCPFCNPJ), p.value(QStringLiteral("nnEndereco")).toString().trimmed(),
             p.value(QStringLiteral("idFilial")).toInt(), QStringLiteral("BOLETO ADM"), erroBanco);
         if (!ok) {
             t.rollback();

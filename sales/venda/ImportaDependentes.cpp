@@ -18,15 +18,6 @@ namespace {
 
 db::Connection &conexaoImporta(db::Connection *c) { return c ? *c : *db::mainConnection(); }
 
-QString digitosImporta(const QString &t)
-{
-    QString r;
-    for (const QChar ch : t)
-        if (ch.isDigit())
-            r += ch;
-    return r;
-}
-
 QString mensagemCabecalho(const char *nome)
 {
     return QStringLiteral("A planinha não contém um cabeçalho com nomenclatura \"%1\" ").arg(QString::fromUtf8(nome));
@@ -133,8 +124,8 @@ int TImportaDependentes::Salva(int idVenda, QList<LinhaDependenteExcel> &linhas)
             l.celulas << QString();
         const QStringList &c = l.celulas;
         const QDate nasc = dataDaCelulaImportada(c[cNascimento]);
-        const QString cpf = digitosImporta(c[cCPF]);
-        const QString cpfSuperior = digitosImporta(c[cCPFSuperior]);
+        const QString cpf = util::RetornaNumeros(c[cCPF]);
+        const QString cpfSuperior = util::RetornaNumeros(c[cCPFSuperior]);
         QString status;
         if (c[cNome].trimmed().isEmpty())
             status = QStringLiteral("ERRO: nome do Dependente é Obrigatório");
@@ -190,7 +181,7 @@ int TImportaDependentes::Salva(int idVenda, QList<LinhaDependenteExcel> &linhas)
                 {QStringLiteral("idParentesco"), idParentesco},
                 {QStringLiteral("flAdicional"), false},
                 {QStringLiteral("cdTelefones"), QVariant()},
-                {QStringLiteral("cdFoneSMS"), digitosImporta(c[cTelefone]).isEmpty() ? QVariant() : QVariant(digitosImporta(c[cTelefone]))},
+                {QStringLiteral("cdFoneSMS"), util::RetornaNumeros(c[cTelefone]).isEmpty() ? QVariant() : QVariant(util::RetornaNumeros(c[cTelefone]))},
                 {QStringLiteral("flZeraCarencia"), false},
                 {QStringLiteral("flMasculino"), idGenero == 1},
                 {QStringLiteral("flSegurado"), false},

@@ -20,14 +20,6 @@ QVariant textoMembro(const QString &t)
     const QString s = t.trimmed();
     return s.isEmpty() ? QVariant() : QVariant(s);
 }
-QString digitosMembro(const QString &t)
-{
-    QString r;
-    for (const QChar ch : t)
-        if (ch.isDigit())
-            r += ch;
-    return r;
-}
 const QString kRetornoMembro = QStringLiteral("Retorno");
 
 // Runs a procedure with named arguments (the "Retorno" output added); a refusal throws.
@@ -270,7 +262,7 @@ std::optional<FalhaValidacao> TServicosVenda::Valida(const VendaMembros &v, cons
             if (IdadeEm(v.dtNascimento, hoje) <= 17)
                 return falhaMembro(QStringLiteral("ATENÇÃO! A Idade Não pode Ser Menor que 18 Anos!"), false,
                              QStringLiteral("medtDtNascimento"), pgTitular);
-        } else if (!emailMembroValido(v.dsEmail) && digitosMembro(v.dsFoneSMS).size() < 11) {
+        } else if (!emailMembroValido(v.dsEmail) && util::RetornaNumeros(v.dsFoneSMS).size() < 11) {
             return falhaMembro(QStringLiteral("ATENÇÃO! Informe o Celular ou Email!"), true, QStringLiteral("medtFoneSMS"), pgTitular);
         }
     }
@@ -503,7 +495,7 @@ std::optional<FalhaValidacao> TDependentesVenda::Valida(const VendaMembros &v, c
                      QStringLiteral("medtNascDepende"));
     if (d.idParentesco <= 0)
         return falhaMembro(QStringLiteral("ATENÇÃO! O parentesco é obrigatório!"), false, QStringLiteral("cbbParentesco"));
-    if (!digitosMembro(d.cdCPF).isEmpty() && !util::ValidaCPF(digitosMembro(d.cdCPF)))
+    if (!util::RetornaNumeros(d.cdCPF).isEmpty() && !util::ValidaCPF(util::RetornaNumeros(d.cdCPF)))
         return falhaMembro(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"), false, QStringLiteral("edtCPFDepende"));
     if (!inclusao)
         return std::nullopt;
@@ -523,7 +515,7 @@ std::optional<FalhaValidacao> TDependentesVenda::Valida(const VendaMembros &v, c
                                + QStringLiteral("\nO mesmo não pode estar como Dependente em outro contrato!"),
                            false, QStringLiteral("edtNomeDependente"));
     // A CPF already in a contract, as a dependant or as the holder: the earliest one is named.
-    const QString cpf = digitosMembro(d.cdCPF);
+    const QString cpf = util::RetornaNumeros(d.cdCPF);
     if (confirma && !cpf.isEmpty()) {
         const QVariant contrato = db::Volte(QStringLiteral(
             "select cd from (select C.cdContrato::text as cd, D.dtInclusao as dt"
@@ -574,11 +566,11 @@ QList<db::ArgProc> argsDependente(const DadosDependente &d)
 {
     return {{QStringLiteral("nmDependente"), d.nmDependente.trimmed()},
             {QStringLiteral("cdRG"), textoMembro(d.cdRG)},
-            {QStringLiteral("cdCPF"), textoMembro(digitosMembro(d.cdCPF))},
+            {QStringLiteral("cdCPF"), textoMembro(util::RetornaNumeros(d.cdCPF))},
             {QStringLiteral("dtNascimento"), dataMembro(d.dtNascimento)},
             {QStringLiteral("idParentesco"), chaveMembro(d.idParentesco)},
             {QStringLiteral("cdTelefones"), QVariant()},
-            {QStringLiteral("cdFoneSMS"), textoMembro(digitosMembro(d.cdFoneSMS))},
+            {QStringLiteral("cdFoneSMS"), textoMembro(util::RetornaNumeros(d.cdFoneSMS))},
             {QStringLiteral("flMasculino"), d.idGenero == 1},
             {QStringLiteral("flSegurado"), d.flSegurado},
             {QStringLiteral("dtCarencia"), QVariant()},
@@ -673,7 +665,7 @@ void TDependentesVenda::AdicionaPlano(int idDependenteVenda, int idServicoVenda)
         if (IdadeEm(nasc, m_sessao.DataServidor(m_conn).date()) < 18)
             throw db::DbError(QStringLiteral("ATENÇÃO! A Idade Não pode Ser Menor que 18 Anos!"));
     } else if (tele && !emailMembroValido(q->fieldByName(QStringLiteral("dsEmail")).asString())
-               && digitosMembro(q->fieldByName(QStringLiteral("cdFoneSMS")).asString()).size() < 11) {
+               && util::RetornaNumeros(q->fieldByName(QStringLiteral("cdFoneSMS")).asString()).size() < 11) {
         throw db::DbError(QStringLiteral("ATENÇÃO! Informe um telefone Contato ou um Email!"));
     }
     const int idServico = q->fieldByName(QStringLiteral("idServico")).asInteger();
@@ -758,7 +750,7 @@ QList<db::ArgProc> argsBeneficiario(int idVenda, const Beneficiario &b)
             {QStringLiteral("nmDependenteCobertura"), b.nmDependenteCobertura.trimmed()},
             {QStringLiteral("idParentescoCobertura"), chaveMembro(b.idParentescoCobertura)},
             {QStringLiteral("cdRGCobertura"), b.cdRGCobertura},
-            {QStringLiteral("cdCPFCobertura"), textoMembro(digitosMembro(b.cdCPFCobertura))},
+            {QStringLiteral("cdCPFCobertura"), textoMembro(util::RetornaNumeros(b.cdCPFCobertura))},
             {QStringLiteral("cdTelefonesCobertura"), b.cdTelefonesCobertura},
             {QStringLiteral("dtNascimentoCobertura"), dataMembro(b.dtNascimentoCobertura)},
             {QStringLiteral("vlPorcentagem"), b.vlPorcentagem},
