@@ -242,29 +242,19 @@ void TfrmSolicitacoesDasFiliais::FormShow()
 
 void TfrmSolicitacoesDasFiliais::MontaRegionais()
 {
-    CmbRegionais->clear();
-    CmbRegionais->addItem(QStringLiteral("TODAS AS REGIONAIS"));
-    auto q = db::NovaQuery(QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional"),
-                           &DM->ADOConnection1);
-    for (; !q->eof(); q->next())
-        CmbRegionais->addItem(q->fieldByName(QStringLiteral("nmRegional")).asString().trimmed(),
-                              q->fieldByName(QStringLiteral("idRegional")).asInteger());
-    CmbRegionais->setCurrentIndex(0);
+    ui::MontaCbbNaChave(CmbRegionais, QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional"),
+                        QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QStringLiteral("TODAS AS REGIONAIS"), 0);
 }
 
 void TfrmSolicitacoesDasFiliais::MontaFiliais()
 {
-    cmbFilial->clear();
-    cmbFilial->addItem(QStringLiteral("TODAS AS FILIAIS DA REGIONAL"));
     const int regional = CmbRegionais->currentData().toInt();
-    auto q = db::NovaQuery(QStringLiteral(R"(
+    ui::MontaCbbNaChave(cmbFilial, QStringLiteral(R"(
 select idFilial, nmFilial from tbgFilial
  where cast(:r as integer) is null or idRegional = cast(:r as integer)
  order by nmFilial)"),
-                           &DM->ADOConnection1, {{QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
-    for (; !q->eof(); q->next())
-        cmbFilial->addItem(q->fieldByName(QStringLiteral("nmFilial")).asString().trimmed(), q->fieldByName(QStringLiteral("idFilial")).asInteger());
-    cmbFilial->setCurrentIndex(0);
+                        QStringLiteral("idFilial"), QStringLiteral("nmFilial"), QStringLiteral("TODAS AS FILIAIS DA REGIONAL"), 0,
+                        {{QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
 }
 
 void TfrmSolicitacoesDasFiliais::MontaOperacoes()

@@ -202,34 +202,25 @@ void TfrmSolicitacoesDoUsuario::FormShow()
 
 void TfrmSolicitacoesDoUsuario::MontaRegionais()
 {
-    CmbRegionais->clear();
-    CmbRegionais->addItem(QStringLiteral("--TODAS AS REGIONAIS--"));
-    auto q = db::NovaQuery(QStringLiteral(R"(
+    ui::MontaCbbNaChave(CmbRegionais, QStringLiteral(R"(
 select R.idRegional, R.nmRegional from tbgRegional R
  where not R.flDesativada
    and (cast(:todas as boolean) or R.idRegional = (select F.idRegional from tbgFilial F where F.idFilial = cast(:filial as integer)))
  order by R.nmRegional)"),
-                           &DM->ADOConnection1, {{QStringLiteral("todas"), TodosUsuarios}, {QStringLiteral("filial"), Local->idFilialUsuario}});
-    for (; !q->eof(); q->next())
-        CmbRegionais->addItem(q->fieldByName(QStringLiteral("nmRegional")).asString().trimmed(),
-                              q->fieldByName(QStringLiteral("idRegional")).asInteger());
-    CmbRegionais->setCurrentIndex(0);
+                        QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QStringLiteral("--TODAS AS REGIONAIS--"), 0,
+                        {{QStringLiteral("todas"), TodosUsuarios}, {QStringLiteral("filial"), Local->idFilialUsuario}});
 }
 
 void TfrmSolicitacoesDoUsuario::MontaFiliais()
 {
-    cmbFilial->clear();
-    cmbFilial->addItem(QStringLiteral("TODAS AS FILIAIS DA REGIONAL ACIMA"));
     const int regional = CmbRegionais->currentData().toInt();
-    auto q = db::NovaQuery(QStringLiteral(R"(
+    ui::MontaCbbNaChave(cmbFilial, QStringLiteral(R"(
 select F.idFilial, F.nmFilial from tbgFilial F
   join segVisibilidadeFilial V on V.idFilial = F.idFilial and V.idUsuario = cast(:u as integer)
  where (cast(:r as integer) is null or F.idRegional = cast(:r as integer))
  order by F.nmFilial)"),
-                           &DM->ADOConnection1,
-                           {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
-    for (; !q->eof(); q->next())
-        cmbFilial->addItem(q->fieldByName(QStringLiteral("nmFilial")).asString().trimmed(), q->fieldByName(QStringLiteral("idFilial")).asInteger());
+                        QStringLiteral("idFilial"), QStringLiteral("nmFilial"), QStringLiteral("TODAS AS FILIAIS DA REGIONAL ACIMA"), 0,
+                        {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
 }
 
 void TfrmSolicitacoesDoUsuario::MontaOperacoes()
