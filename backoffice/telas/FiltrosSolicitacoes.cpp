@@ -1,4 +1,7 @@
 #include "backoffice/telas/FiltrosSolicitacoes.h"
+#include "core/DM.h"
+#include "core/Local.h"
+#include "core/db/Consulta.h"
 #include "core/util/Validadores.h"
 
 #include <QButtonGroup>
@@ -103,6 +106,20 @@ QTreeWidget *NovaListaSolicitacoes(QWidget *dono, const QString &nome)
 void SelecionaAoEntrar(QTreeWidget *lista, bool soSemAtual)
 {
     lista->installEventFilter(new EntradaNaListaSolicitacoes(lista, soSemAtual));
+}
+
+QDate HojeNoServidor()
+{
+    if (Local->dtServidor.isValid())
+        return Local->dtServidor.date();
+    return db::Volte(QStringLiteral("select current_date as hoje"), QStringLiteral("hoje"), {}, QVariant(), &DM->ADOConnection1).toDate();
+}
+
+void MostraLinhasCarregadas(QTreeWidget *lista, const QList<QTreeWidgetItem *> &itens, QLabel *quantidade)
+{
+    lista->addTopLevelItems(itens);
+    lista->setUpdatesEnabled(true);
+    quantidade->setText(QStringLiteral("Quantidade: ") + QString::number(itens.size()));
 }
 
 QIcon BolinhaStatus(const QColor &cor)
