@@ -218,7 +218,7 @@ void TfrmSolicitacoesDasFiliais::FormShow()
 {
     TfrmSimples::FormShow();
     cmbFiltrarPor->setCurrentIndex(fNaoAtendidas);
-    const QString hoje = backoffice::HojeNoServidor().toString(backoffice::kDataFiltroSolicitacoes);
+    const QString hoje = backoffice::HojeNoServidor(Local->dtServidor, &DM->ADOConnection1).toString(backoffice::kDataFiltroSolicitacoes);
     edtFiltro->setText(hoje);
     edtDtAte->setText(hoje);
     cmbFiltrarPorClick();

@@ -1,6 +1,4 @@
 #include "backoffice/telas/FiltrosSolicitacoes.h"
-#include "core/DM.h"
-#include "core/Local.h"
 #include "core/db/Consulta.h"
 #include "core/util/Validadores.h"
 
@@ -108,11 +106,11 @@ void SelecionaAoEntrar(QTreeWidget *lista, bool soSemAtual)
     lista->installEventFilter(new EntradaNaListaSolicitacoes(lista, soSemAtual));
 }
 
-QDate HojeNoServidor()
+QDate HojeNoServidor(const QDateTime &conhecida, db::Connection *conn)
 {
-    if (Local->dtServidor.isValid())
-        return Local->dtServidor.date();
-    return db::Volte(QStringLiteral("select current_date as hoje"), QStringLiteral("hoje"), {}, QVariant(), &DM->ADOConnection1).toDate();
+    if (conhecida.isValid())
+        return conhecida.date();
+    return db::Volte(QStringLiteral("select current_date as hoje"), QStringLiteral("hoje"), {}, QVariant(), conn).toDate();
 }
 
 void MostraLinhasCarregadas(QTreeWidget *lista, const QList<QTreeWidgetItem *> &itens, QLabel *quantidade)

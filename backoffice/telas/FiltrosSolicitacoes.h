@@ -5,7 +5,7 @@
 // turns the period into a contract number; the period's dates checked before a load. Each screen keeps
 // only its own filters, columns and actions.
 #include <QColor>
-#include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -26,6 +26,8 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
+
+namespace db { class Connection; }
 
 namespace backoffice {
 
@@ -64,8 +66,8 @@ void SelecionaAoEntrar(QTreeWidget *lista, bool soSemAtual = false);
 inline const QString kDataFiltroSolicitacoes = QStringLiteral("dd/MM/yyyy");
 inline const QString kMascaraFiltroSolicitacoes = QStringLiteral("99/99/9999;_");
 
-// Today on the server's clock: the session's when it knows it, else asked of the server.
-QDate HojeNoServidor();
+// Today on the server's clock: that of `conhecida` (the session's) when valid, else asked of the server.
+QDate HojeNoServidor(const QDateTime &conhecida, db::Connection *conn);
 
 // Ends a list's load (the caller turned its updates off and cleared it): the rows in, the updates back on,
 // and their count, "Quantidade: N", in `quantidade`.

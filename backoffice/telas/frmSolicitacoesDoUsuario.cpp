@@ -180,7 +180,7 @@ void TfrmSolicitacoesDoUsuario::FormShow()
 {
     TfrmSimples::FormShow();
     TodosUsuarios = Local->TemPermissao(kTodasAsRegionais);
-    const QString hoje = HojeNoServidor().toString(kDataFiltroSolicitacoes);
+    const QString hoje = HojeNoServidor(Local->dtServidor, &DM->ADOConnection1).toString(kDataFiltroSolicitacoes);
     edtDtAte->setText(hoje);
     MontaRegionais();
     MontaFiliais();
@@ -407,7 +407,7 @@ void TfrmSolicitacoesDoUsuario::imprimeVenda(const LinhaSolicitacaoUsuario &l)
     TfrmImprimeContratoCarne f(this);
     f.idContrato = l.idContratoVenda;
     f.idOperacao = l.idOperacao;
-    f.cdReferenciaIni = QStringLiteral("01/") + QString::number(HojeNoServidor().year());
+    f.cdReferenciaIni = QStringLiteral("01/") + QString::number(HojeNoServidor(Local->dtServidor, &DM->ADOConnection1).year());
     const QDate limite = db::Volte(QStringLiteral("select vlData from cntParametro where idParametro = 3"), QStringLiteral("vlData"), {},
                                    QVariant(), &DM->ADOConnection1)
                              .toDate();
