@@ -337,9 +337,7 @@ void TfrmSolicitacaoPosVenda::PreencheLista(QTreeWidget *lista, QLabel *quantida
                 it->setForeground(c, lpv_kAzulAtendimento);
         itens << it;
     }
-    lista->addTopLevelItems(itens);
-    lista->setUpdatesEnabled(true);
-    quantidade->setText(QStringLiteral("Quantidade: ") + QString::number(linhas.size()));
+    backoffice::MostraLinhasCarregadas(lista, itens, quantidade);
 }
 
 QList<LinhaPosVenda> TfrmSolicitacaoPosVenda::LeLista(bool kinbox, const QString &arquivoSql) const

@@ -4,6 +4,7 @@
 #include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/MotivoDoErro.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Avisos.h"
 
@@ -45,12 +46,7 @@ bool TDesfazAtendimento::Executa(const TSolicitacaoAtual &atual, const QString &
         RemoveComissoesAtendimento(m_conn, m_sessao, idSolicitacao);
         t.commit();
     } catch (const std::exception &e) {
-        QString causa = QString::fromStdString(e.what());
-        if (const auto *r = dynamic_cast<const db::ProcedimentoRecusado *>(&e))
-            causa = r->mensagemServidor().isEmpty() ? r->message() : r->mensagemServidor();
-        else if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-            causa = d->message();
-        m_avisos.Erro(QStringLiteral("Erro Ao Finalizar a Solicitação!\n") + causa);
+        m_avisos.Erro(QStringLiteral("Erro Ao Finalizar a Solicitação!\n") + db::MotivoDoErro(e));
         return false;
     }
     if (recarrega)

@@ -6,6 +6,7 @@
 #include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/MotivoDoErro.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Avisos.h"
@@ -69,15 +70,6 @@ QVariantMap Chama(db::Connection &c, const QString &proc, const QList<db::ArgPro
 {
     db::StoredProc sp(proc, &c);
     return sp.executa(args);
-}
-
-QString Causa(const std::exception &e)
-{
-    if (const auto *r = dynamic_cast<const db::ProcedimentoRecusado *>(&e))
-        return r->mensagemServidor().isEmpty() ? r->message() : r->mensagemServidor();
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->message();
-    return QString::fromStdString(e.what());
 }
 
 } // namespace
@@ -156,7 +148,7 @@ TResultadoMarcacao TMarcaAtendida::Executa(const TSolicitacaoAtual &a)
         r.gravada = true;
     } catch (const std::exception &e) {
         r = TResultadoMarcacao();
-        r.erro = QStringLiteral("Erro ao finalizar atendimento!\n") + Causa(e);
+        r.erro = QStringLiteral("Erro ao finalizar atendimento!\n") + db::MotivoDoErro(e);
         m_avisos.Erro(r.erro);
         return r;
     }

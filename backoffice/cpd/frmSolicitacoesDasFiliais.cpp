@@ -44,8 +44,6 @@ namespace {
 
 constexpr int kTelaFila = 104240000;
 constexpr int kNaoAtendidaFila = 103071000;
-const QString kDataFila = QStringLiteral("dd/MM/yyyy");
-const QString kMascaraFila = QStringLiteral("99/99/9999;_");
 // The "Em Atendimento" blue (12607744 as a Windows colour value, blue-green-red).
 const QColor kAzulAtendimentoFila(0x00, 0x5F, 0xC0);
 const QColor kRoxoAuditadaFila(128, 0, 128);
@@ -105,18 +103,18 @@ TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSi
                              QStringLiteral("TODAS"), QStringLiteral("CONTRATO")});
     edtFiltro = filtros.Campo(lblFiltro, QStringLiteral("Data da Solicitação (Obrigatório):"), QStringLiteral("lblFiltro"),
                               QStringLiteral("edtFiltro"));
-    edtDtAte = filtros.Campo(lblAte, QStringLiteral("Até"), QStringLiteral("lblAte"), QStringLiteral("edtDtAte"), kMascaraFila);
+    edtDtAte = filtros.Campo(lblAte, QStringLiteral("Até"), QStringLiteral("lblAte"), QStringLiteral("edtDtAte"), backoffice::kMascaraFiltroSolicitacoes);
     // The adhesion period: its box over its two dates.
     chkFiltroAdesao = new QCheckBox(QStringLiteral("Filtrar por Data de Adesão(Opcional)"), this);
     chkFiltroAdesao->setObjectName(QStringLiteral("chkFiltroAdesao"));
     filtros.Grade->addWidget(chkFiltroAdesao, 0, filtros.Coluna, 1, 2);
     edtDtAdesaoInicioFiltro = new QLineEdit(this);
     edtDtAdesaoInicioFiltro->setObjectName(QStringLiteral("edtDtAdesaoInicioFiltro"));
-    edtDtAdesaoInicioFiltro->setInputMask(kMascaraFila);
+    edtDtAdesaoInicioFiltro->setInputMask(backoffice::kMascaraFiltroSolicitacoes);
     filtros.Grade->addWidget(edtDtAdesaoInicioFiltro, 1, filtros.Coluna++);
     edtDtAdesaoFimFiltro = new QLineEdit(this);
     edtDtAdesaoFimFiltro->setObjectName(QStringLiteral("edtDtAdesaoFimFiltro"));
-    edtDtAdesaoFimFiltro->setInputMask(kMascaraFila);
+    edtDtAdesaoFimFiltro->setInputMask(backoffice::kMascaraFiltroSolicitacoes);
     filtros.Grade->addWidget(edtDtAdesaoFimFiltro, 1, filtros.Coluna++);
     btnAtualizar = filtros.Atualizar();
     v->addLayout(filtros.Grade);
@@ -216,18 +214,11 @@ bool TfrmSolicitacoesDasFiliais::eventFilter(QObject *watched, QEvent *event)
     return TfrmSimples::eventFilter(watched, event);
 }
 
-QDate TfrmSolicitacoesDasFiliais::dataServidor() const
-{
-    if (Local->dtServidor.isValid())
-        return Local->dtServidor.date();
-    return db::Volte(QStringLiteral("select current_date as hoje"), QStringLiteral("hoje"), {}, QVariant(), &DM->ADOConnection1).toDate();
-}
-
 void TfrmSolicitacoesDasFiliais::FormShow()
 {
     TfrmSimples::FormShow();
     cmbFiltrarPor->setCurrentIndex(fNaoAtendidas);
-    const QString hoje = dataServidor().toString(kDataFila);
+    const QString hoje = backoffice::HojeNoServidor(Local->dtServidor, &DM->ADOConnection1).toString(backoffice::kDataFiltroSolicitacoes);
     edtFiltro->setText(hoje);
     edtDtAte->setText(hoje);
     cmbFiltrarPorClick();
@@ -242,29 +233,19 @@ void TfrmSolicitacoesDasFiliais::FormShow()
 
 void TfrmSolicitacoesDasFiliais::MontaRegionais()
 {
-    CmbRegionais->clear();
-    CmbRegionais->addItem(QStringLiteral("TODAS AS REGIONAIS"));
-    auto q = db::NovaQuery(QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional"),
-                           &DM->ADOConnection1);
-    for (; !q->eof(); q->next())
-        CmbRegionais->addItem(q->fieldByName(QStringLiteral("nmRegional")).asString().trimmed(),
-                              q->fieldByName(QStringLiteral("idRegional")).asInteger());
-    CmbRegionais->setCurrentIndex(0);
+    ui::MontaCbbNaChave(CmbRegionais, QStringLiteral("select idRegional, nmRegional from tbgRegional where not flDesativada order by nmRegional"),
+                        QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QStringLiteral("TODAS AS REGIONAIS"), 0);
 }
 
 void TfrmSolicitacoesDasFiliais::MontaFiliais()
 {
-    cmbFilial->clear();
-    cmbFilial->addItem(QStringLiteral("TODAS AS FILIAIS DA REGIONAL"));
     const int regional = CmbRegionais->currentData().toInt();
-    auto q = db::NovaQuery(QStringLiteral(R"(
+    ui::MontaCbbNaChave(cmbFilial, QStringLiteral(R"(
 select idFilial, nmFilial from tbgFilial
  where cast(:r as integer) is null or idRegional = cast(:r as integer)
  order by nmFilial)"),
-                           &DM->ADOConnection1, {{QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
-    for (; !q->eof(); q->next())
-        cmbFilial->addItem(q->fieldByName(QStringLiteral("nmFilial")).asString().trimmed(), q->fieldByName(QStringLiteral("idFilial")).asInteger());
-    cmbFilial->setCurrentIndex(0);
+                        QStringLiteral("idFilial"), QStringLiteral("nmFilial"), QStringLiteral("TODAS AS FILIAIS DA REGIONAL"), 0,
+                        {{QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
 }
 
 void TfrmSolicitacoesDasFiliais::MontaOperacoes()
@@ -298,7 +279,7 @@ void TfrmSolicitacoesDasFiliais::SetTipoSolicitacaoIndex(int i)
 
 void TfrmSolicitacoesDasFiliais::cmbFiltrarPorClick()
 {
-    backoffice::MostraFiltroContrato(cmbFiltrarPor->currentIndex() == fContrato, lblFiltro, edtFiltro, lblAte, edtDtAte, kMascaraFila);
+    backoffice::MostraFiltroContrato(cmbFiltrarPor->currentIndex() == fContrato, lblFiltro, edtFiltro, lblAte, edtDtAte, backoffice::kMascaraFiltroSolicitacoes);
 }
 
 void TfrmSolicitacoesDasFiliais::chkFiltroAdesaoClick()
@@ -338,13 +319,13 @@ void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
     } else {
         f.idRegional = CmbRegionais->currentData().toInt();
         f.idFilial = cmbFilial->currentData().toInt();
-        f.inicio = QDate::fromString(edtFiltro->text(), kDataFila);
-        f.fim = QDate::fromString(edtDtAte->text(), kDataFila);
+        f.inicio = QDate::fromString(edtFiltro->text(), backoffice::kDataFiltroSolicitacoes);
+        f.fim = QDate::fromString(edtDtAte->text(), backoffice::kDataFiltroSolicitacoes);
     }
     if (chkFiltroAdesao->isChecked()) {
         // An adhesion date that is not a date leaves the adhesion period out.
-        f.adesaoInicio = QDate::fromString(edtDtAdesaoInicioFiltro->text(), kDataFila);
-        f.adesaoFim = QDate::fromString(edtDtAdesaoFimFiltro->text(), kDataFila);
+        f.adesaoInicio = QDate::fromString(edtDtAdesaoInicioFiltro->text(), backoffice::kDataFiltroSolicitacoes);
+        f.adesaoFim = QDate::fromString(edtDtAdesaoFimFiltro->text(), backoffice::kDataFiltroSolicitacoes);
         f.porAdesao = f.adesaoInicio.isValid() && f.adesaoFim.isValid();
     }
 
@@ -403,9 +384,7 @@ void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
         Atual.dtAdesao_Qry = l.dtAdesao;
         Atual.flAlteraPlano_Qry = l.flAlteraPlano;
     }
-    LSV->addTopLevelItems(itens);
-    LSV->setUpdatesEnabled(true);
-    lblQuantidade->setText(QStringLiteral("Quantidade: ") + QString::number(Linhas.size()));
+    backoffice::MostraLinhasCarregadas(LSV, itens, lblQuantidade);
 }
 
 void TfrmSolicitacoesDasFiliais::LSVColumnClick(int coluna)

@@ -127,6 +127,5 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QDate dataServidor() const;
     QPointer<cpd::TfrmVisualizadorCPD> m_visor;
 };

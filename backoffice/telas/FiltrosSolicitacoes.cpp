@@ -1,4 +1,5 @@
 #include "backoffice/telas/FiltrosSolicitacoes.h"
+#include "core/db/Consulta.h"
 #include "core/util/Validadores.h"
 
 #include <QButtonGroup>
@@ -103,6 +104,20 @@ QTreeWidget *NovaListaSolicitacoes(QWidget *dono, const QString &nome)
 void SelecionaAoEntrar(QTreeWidget *lista, bool soSemAtual)
 {
     lista->installEventFilter(new EntradaNaListaSolicitacoes(lista, soSemAtual));
+}
+
+QDate HojeNoServidor(const QDateTime &conhecida, db::Connection *conn)
+{
+    if (conhecida.isValid())
+        return conhecida.date();
+    return db::Volte(QStringLiteral("select current_date as hoje"), QStringLiteral("hoje"), {}, QVariant(), conn).toDate();
+}
+
+void MostraLinhasCarregadas(QTreeWidget *lista, const QList<QTreeWidgetItem *> &itens, QLabel *quantidade)
+{
+    lista->addTopLevelItems(itens);
+    lista->setUpdatesEnabled(true);
+    quantidade->setText(QStringLiteral("Quantidade: ") + QString::number(itens.size()));
 }
 
 QIcon BolinhaStatus(const QColor &cor)

@@ -5,6 +5,7 @@
 // turns the period into a contract number; the period's dates checked before a load. Each screen keeps
 // only its own filters, columns and actions.
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -23,7 +24,10 @@ class QLineEdit;
 class QPixmap;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
+
+namespace db { class Connection; }
 
 namespace backoffice {
 
@@ -57,6 +61,17 @@ QTreeWidget *NovaListaSolicitacoes(QWidget *dono, const QString &nome);
 // On entering the list, its current row, or the first when there is none, becomes current and selected
 // (`soSemAtual`: only when the list has no current row).
 void SelecionaAoEntrar(QTreeWidget *lista, bool soSemAtual = false);
+
+// The period filters' date: its text format and its input mask.
+inline const QString kDataFiltroSolicitacoes = QStringLiteral("dd/MM/yyyy");
+inline const QString kMascaraFiltroSolicitacoes = QStringLiteral("99/99/9999;_");
+
+// Today on the server's clock: that of `conhecida` (the session's) when valid, else asked of the server.
+QDate HojeNoServidor(const QDateTime &conhecida, db::Connection *conn);
+
+// Ends a list's load (the caller turned its updates off and cleared it): the rows in, the updates back on,
+// and their count, "Quantidade: N", in `quantidade`.
+void MostraLinhasCarregadas(QTreeWidget *lista, const QList<QTreeWidgetItem *> &itens, QLabel *quantidade);
 
 // The status dot of a colour (12 × 12), drawn once per colour and shared.
 QIcon BolinhaStatus(const QColor &cor);

@@ -72,6 +72,31 @@ QLineEdit *editaAditivo(QWidget *pai, const char *nome, const QString &mascara =
     return e;
 }
 
+QPushButton *botaoAditivo(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+// A row of `l` with the title and a button of the caption that opens `menu` (new, empty) on a click.
+QToolButton *linhaDeOpcoesAditivo(QVBoxLayout *l, QWidget *pai, const QString &titulo, const char *nome, const QString &texto,
+                                  QMenu *&menu)
+{
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(titulo, pai));
+    auto *b = new QToolButton(pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setText(texto);
+    b->setPopupMode(QToolButton::InstantPopup);
+    menu = new QMenu(b);
+    b->setMenu(menu);
+    linha->addWidget(b);
+    linha->addStretch();
+    l->addLayout(linha);
+    return b;
+}
+
 QToolButton *seletorAditivo(QWidget *pai, const char *nome)
 {
     auto *b = new QToolButton(pai);
@@ -91,6 +116,15 @@ QHBoxLayout *comBotaoAditivo(QLineEdit *e, QToolButton *b)
 QString textoDataAditivo(const QDate &d) { return d.isValid() ? d.toString(kDataAditivo) : QString(); }
 QString snAditivo(bool v) { return v ? QStringLiteral("S") : QStringLiteral("N"); }
 int linhaAtualAditivo(const QTreeWidget *t) { return t->currentItem() ? t->indexOfTopLevelItem(t->currentItem()) : -1; }
+
+// The current row of `t`; -1, after `aviso`, when none is current.
+int linhaEscolhidaAditivo(const QTreeWidget *t, const QString &aviso)
+{
+    const int i = linhaAtualAditivo(t);
+    if (i < 0)
+        Local->MSG_OK(aviso);
+    return i;
+}
 
 } // namespace
 
@@ -114,10 +148,8 @@ PaginasAditivo::PaginasAditivo(TfrmCadSolicitacaoCPD *form) : QObject(form), f(f
     g->addWidget(edtAdesaoServico, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Carência"), p), 0, 4);
     g->addWidget(edtCarenciaServico, 1, 4);
-    btnAddServico = new QPushButton(QStringLiteral("ADD"), p);
-    btnAddServico->setObjectName(QStringLiteral("btnAddServico"));
-    btnExcluiServico = new QPushButton(QStringLiteral("DEL"), p);
-    btnExcluiServico->setObjectName(QStringLiteral("btnExcluiServico"));
+    btnAddServico = botaoAditivo(p, "btnAddServico", QStringLiteral("ADD"));
+    btnExcluiServico = botaoAditivo(p, "btnExcluiServico", QStringLiteral("DEL"));
     g->addWidget(btnAddServico, 1, 5);
     g->addWidget(btnExcluiServico, 1, 6);
     lblFormaPagamento = new QLabel(QStringLiteral("Forma de Pagamento"), p);
@@ -136,21 +168,13 @@ PaginasAditivo::PaginasAditivo(TfrmCadSolicitacaoCPD *form) : QObject(form), f(f
     lvServicos->setToolTip(QStringLiteral("A fatura de adesão é gerada ao concluir a solicitação. SÓ PODERÁ SER LANÇADA A FATURA UMA ÚNICA VEZ!\n"
                                           "Verde: paga; vermelho: vencida; azul: lançada e a vencer."));
     l->addWidget(lvServicos);
-    auto *cab = new QHBoxLayout;
-    cab->addWidget(new QLabel(QStringLiteral("Pessoas Cobertas P/ Aditivo"), p));
-    btnOpcoesAditivo = new QToolButton(p);
-    btnOpcoesAditivo->setObjectName(QStringLiteral("btnOpcoesAditivo"));
-    btnOpcoesAditivo->setText(QStringLiteral("Opções Aditivo"));
-    btnOpcoesAditivo->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(btnOpcoesAditivo);
+    QMenu *menu = nullptr;
+    btnOpcoesAditivo = linhaDeOpcoesAditivo(l, p, QStringLiteral("Pessoas Cobertas P/ Aditivo"), "btnOpcoesAditivo",
+                                            QStringLiteral("Opções Aditivo"), menu);
     Incluir1 = menu->addAction(QStringLiteral("Incluir"));
     Remover1 = menu->addAction(QStringLiteral("Remover"));
     AlterarDados1 = menu->addAction(QStringLiteral("Alterar Dados"));
-    btnOpcoesAditivo->setMenu(menu);
     btnOpcoesAditivo->setEnabled(false);
-    cab->addWidget(btnOpcoesAditivo);
-    cab->addStretch();
-    l->addLayout(cab);
     lvDependentesAditivoCobrancaIndividual =
         listaAditivo(p, "lvDependentesAditivoCobrancaIndividual",
               {QStringLiteral("Nome"), QStringLiteral("CPF"), QStringLiteral("Nascimento"), QStringLiteral("Fone SMS"), QStringLiteral("E-mail"),
@@ -159,27 +183,17 @@ PaginasAditivo::PaginasAditivo(TfrmCadSolicitacaoCPD *form) : QObject(form), f(f
               7);
     lvDependentesAditivoCobrancaIndividual->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->addWidget(lvDependentesAditivoCobrancaIndividual);
-    auto *anexos = new QHBoxLayout;
-    anexos->addWidget(new QLabel(QStringLiteral("Anexos - Ficha de Contrato"), p));
-    btnOpcoesAnexo = new QToolButton(p);
-    btnOpcoesAnexo->setObjectName(QStringLiteral("btnOpcoesAnexo"));
-    btnOpcoesAnexo->setText(QStringLiteral("Opções Anexo"));
-    btnOpcoesAnexo->setPopupMode(QToolButton::InstantPopup);
-    auto *menuAnexo = new QMenu(btnOpcoesAnexo);
+    QMenu *menuAnexo = nullptr;
+    btnOpcoesAnexo = linhaDeOpcoesAditivo(l, p, QStringLiteral("Anexos - Ficha de Contrato"), "btnOpcoesAnexo",
+                                          QStringLiteral("Opções Anexo"), menuAnexo);
     IncluirAnexo1 = menuAnexo->addAction(QStringLiteral("Incluir Anexo"));
     RemoverAnexo1 = menuAnexo->addAction(QStringLiteral("Remover Anexo"));
-    btnOpcoesAnexo->setMenu(menuAnexo);
-    anexos->addWidget(btnOpcoesAnexo);
-    anexos->addStretch();
-    l->addLayout(anexos);
     lvAnexos = listaAditivo(p, "lvAnexos", {QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho"), QStringLiteral("NA")}, 2);
     l->addWidget(lvAnexos);
     auto *cobertura = new QHBoxLayout;
     cobertura->addWidget(new QLabel(QStringLiteral("Cobertura dos Beneficiários"), p));
-    btnAddCoberturaServico = new QPushButton(QStringLiteral("Add"), p);
-    btnAddCoberturaServico->setObjectName(QStringLiteral("btnAddCoberturaServico"));
-    btnDelCoberturaServico = new QPushButton(QStringLiteral("Del"), p);
-    btnDelCoberturaServico->setObjectName(QStringLiteral("btnDelCoberturaServico"));
+    btnAddCoberturaServico = botaoAditivo(p, "btnAddCoberturaServico", QStringLiteral("Add"));
+    btnDelCoberturaServico = botaoAditivo(p, "btnDelCoberturaServico", QStringLiteral("Del"));
     btnAddCoberturaServico->setEnabled(false);
     btnDelCoberturaServico->setEnabled(false);
     cobertura->addWidget(btnAddCoberturaServico);
@@ -237,10 +251,8 @@ PaginasAditivo::PaginasAditivo(TfrmCadSolicitacaoCPD *form) : QObject(form), f(f
     cbbTaxaremover = new QComboBox(pe);
     cbbTaxaremover->setObjectName(QStringLiteral("cbbTaxaremover"));
     he->addWidget(cbbTaxaremover, 1);
-    Button1 = new QPushButton(QStringLiteral("Incluir"), pe);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Remover"), pe);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1 = botaoAditivo(pe, "Button1", QStringLiteral("Incluir"));
+    Button2 = botaoAditivo(pe, "Button2", QStringLiteral("Remover"));
     he->addWidget(Button1);
     he->addWidget(Button2);
     le->addLayout(he);
@@ -249,15 +261,12 @@ PaginasAditivo::PaginasAditivo(TfrmCadSolicitacaoCPD *form) : QObject(form), f(f
     le->addWidget(new QLabel(QStringLiteral("Anexos - Termo de Cancelamento"), pe));
     lvAnexoTaxaRemover = listaAditivo(pe, "lvAnexoTaxaRemover", {QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho"), QStringLiteral("NA")}, 2);
     auto *botoesTermo = new QHBoxLayout;
-    btnAnexar = new QPushButton(QStringLiteral("Anexar"), pe);
-    btnAnexar->setObjectName(QStringLiteral("btnAnexar"));
-    btnRemover = new QPushButton(QStringLiteral("Excluir"), pe);
-    btnRemover->setObjectName(QStringLiteral("btnRemover"));
+    btnAnexar = botaoAditivo(pe, "btnAnexar", QStringLiteral("Anexar"));
+    btnRemover = botaoAditivo(pe, "btnRemover", QStringLiteral("Excluir"));
     botoesTermo->addWidget(btnAnexar);
     botoesTermo->addWidget(btnRemover);
     botoesTermo->addStretch();
-    btnAssinatura = new QPushButton(QStringLiteral("Assinatura &Eletrônica"), pe);
-    btnAssinatura->setObjectName(QStringLiteral("btnAssinatura"));
+    btnAssinatura = botaoAditivo(pe, "btnAssinatura", QStringLiteral("Assinatura &Eletrônica"));
     btnAssinatura->setVisible(backoffice::TemAssinaturaEletronica());
     botoesTermo->addWidget(btnAssinatura);
     le->addLayout(botoesTermo);
@@ -555,27 +564,36 @@ bool PaginasAditivo::apaga(const QString &proc, const QString &param, int id, co
     }
 }
 
+bool PaginasAditivo::apagaPessoaGravada(const PessoaAditivo &p)
+{
+    return f->getOP == 0 || p.idGravado <= 0
+           || apaga(QStringLiteral("SPDcpdAditivoDependenteCobrancaIndividual"), QStringLiteral("idCPDDependenteAditivoPlanoIndividual"),
+                    p.idGravado, QStringLiteral("Erro ao Excluir O Dependente do Aditivo"));
+}
+
+bool PaginasAditivo::apagaBeneficiarioGravado(const BeneficiarioAditivo &b)
+{
+    return f->getOP == 0 || b.id <= 0
+           || apaga(QStringLiteral("SPDcpdAditivoDependente"), QStringLiteral("idCpdAditivoDependente"), b.id,
+                    QStringLiteral("Erro ao Excluir O Dependente da Cobertura"));
+}
+
 void PaginasAditivo::btnExcluiServicoClick()
 {
-    const int i = linhaAtualAditivo(lvServicos);
-    if (i < 0) {
-        Local->MSG_OK(QStringLiteral("Selecione o Serviço que deseja Excluir!"));
+    const int i = linhaEscolhidaAditivo(lvServicos, QStringLiteral("Selecione o Serviço que deseja Excluir!"));
+    if (i < 0)
         return;
-    }
     if (a().idFaturaAdesao >= 1) {
         Local->MSG_OK(QStringLiteral("Já Existe Faruta Lançada para esta Solicitação!\nNão é Possível Excluir o Serviço!"));
         return;
     }
     const ServicoAditivo s = a().servicos[i];
-    const bool gravada = f->getOP != 0;
     if (s.cobrancaIndividual) {
         for (int k = a().pessoas.size() - 1; k >= 0; --k) {
             const PessoaAditivo &p = a().pessoas[k];
             if (p.idServico != s.idServico)
                 continue;
-            if (gravada && p.idGravado > 0
-                && !apaga(QStringLiteral("SPDcpdAditivoDependenteCobrancaIndividual"), QStringLiteral("idCPDDependenteAditivoPlanoIndividual"),
-                          p.idGravado, QStringLiteral("Erro ao Excluir O Dependente do Aditivo"))) {
+            if (!apagaPessoaGravada(p)) {
                 mostraInclusao();
                 return;
             }
@@ -585,9 +603,7 @@ void PaginasAditivo::btnExcluiServicoClick()
     }
     if (s.seguro) {
         for (int k = a().beneficiarios.size() - 1; k >= 0; --k) {
-            if (gravada && a().beneficiarios[k].id > 0
-                && !apaga(QStringLiteral("SPDcpdAditivoDependente"), QStringLiteral("idCpdAditivoDependente"), a().beneficiarios[k].id,
-                          QStringLiteral("Erro ao Excluir O Dependente da Cobertura"))) {
+            if (!apagaBeneficiarioGravado(a().beneficiarios[k])) {
                 mostraInclusao();
                 return;
             }
@@ -611,11 +627,9 @@ void PaginasAditivo::Incluir1Click()
         Local->MSG_OK(QStringLiteral("ATENÇÃO! Já Foi Gerada uma Fatura de Adesão, Não pode Incluir novas Pessoas!"));
         return;
     }
-    const int i = linhaAtualAditivo(lvServicos);
-    if (i < 0) {
-        Local->MSG_OK(QStringLiteral("ATENÇÃO! Escolha o Serviço de cobrança Individual que será Incluso pro Dependente!"));
+    const int i = linhaEscolhidaAditivo(lvServicos, QStringLiteral("ATENÇÃO! Escolha o Serviço de cobrança Individual que será Incluso pro Dependente!"));
+    if (i < 0)
         return;
-    }
     const ServicoAditivo s = a().servicos[i];
     if (!s.cobrancaIndividual) {
         Local->MSG_OK(QStringLiteral("ATENÇÃO! Escolha o Serviço Selecionado Não é de cobrança Individual!"));
@@ -639,15 +653,10 @@ void PaginasAditivo::Remover1Click()
         Local->MSG_OK(QStringLiteral("ATENÇÃO! Já Foi Gerada uma Fatura de Adesão, Não pode Remover Pessoas!"));
         return;
     }
-    const int i = linhaAtualAditivo(lvDependentesAditivoCobrancaIndividual);
-    if (i < 0) {
-        Local->MSG_OK(QStringLiteral("Selecione o Dependente Para Remover!"));
+    const int i = linhaEscolhidaAditivo(lvDependentesAditivoCobrancaIndividual, QStringLiteral("Selecione o Dependente Para Remover!"));
+    if (i < 0)
         return;
-    }
-    const PessoaAditivo p = a().pessoas[i];
-    if (f->getOP != 0 && p.idGravado > 0
-        && !apaga(QStringLiteral("SPDcpdAditivoDependenteCobrancaIndividual"), QStringLiteral("idCPDDependenteAditivoPlanoIndividual"), p.idGravado,
-                  QStringLiteral("Erro ao Excluir O Dependente do Aditivo")))
+    if (!apagaPessoaGravada(a().pessoas[i]))
         return;
     a().pessoas.removeAt(i);
     aditivo::AlterarValorAdesaoAditivo(a(), &DM->ADOConnection1);
@@ -831,20 +840,16 @@ void PaginasAditivo::Button1Click()
 
 void PaginasAditivo::Button2Click()
 {
-    const int i = linhaAtualAditivo(lvServicosTaxa);
-    if (i < 0) {
-        Local->MSG_OK(QStringLiteral("Selecione o Serviço que deseja Remover da Lista!"));
+    const int i = linhaEscolhidaAditivo(lvServicosTaxa, QStringLiteral("Selecione o Serviço que deseja Remover da Lista!"));
+    if (i < 0)
         return;
-    }
     const int id = ex().servicos[i];
     const int op = ex().gravados.value(i);
     for (int k = ex().pessoas.size() - 1; k >= 0; --k) {
         const PessoaAditivo &p = ex().pessoas[k];
         if (p.idServico != id)
             continue;
-        if (f->getOP != 0 && p.idGravado > 0
-            && !apaga(QStringLiteral("SPDcpdAditivoDependenteCobrancaIndividual"), QStringLiteral("idCPDDependenteAditivoPlanoIndividual"),
-                      p.idGravado, QStringLiteral("Erro ao Excluir O Dependente do Aditivo"))) {
+        if (!apagaPessoaGravada(p)) {
             mostraExclusao();
             return;
         }
@@ -865,10 +870,7 @@ void PaginasAditivo::RemovePessoaExclusao()
     const int i = linhaAtualAditivo(lvRemoverPessoasPlano);
     if (i < 0)
         return;
-    const PessoaAditivo p = ex().pessoas[i];
-    if (f->getOP != 0 && p.idGravado > 0
-        && !apaga(QStringLiteral("SPDcpdAditivoDependenteCobrancaIndividual"), QStringLiteral("idCPDDependenteAditivoPlanoIndividual"), p.idGravado,
-                  QStringLiteral("Erro ao Excluir O Dependente do Aditivo")))
+    if (!apagaPessoaGravada(ex().pessoas[i]))
         return;
     ex().pessoas.removeAt(i);
     mostraExclusao();
@@ -886,11 +888,7 @@ bool PaginasAditivo::eventFilter(QObject *o, QEvent *e)
 // ---------------------------------------------------------------- files and beneficiaries
 void PaginasAditivo::IncluirAnexo1Click()
 {
-    if (m_arquivos && m_arquivos->EmProcesso()) {
-        Local->MSG_OK(TArquivosSolicitacao::MensagemEmProcesso(), true);
-        return;
-    }
-    const QString caminho = EscolheArquivo();
+    const QString caminho = arquivoParaAnexar();
     if (caminho.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -904,12 +902,23 @@ void PaginasAditivo::IncluirAnexo1Click()
     QApplication::restoreOverrideCursor();
 }
 
+bool PaginasAditivo::arquivosOcupados() const
+{
+    if (!m_arquivos || !m_arquivos->EmProcesso())
+        return false;
+    Local->MSG_OK(TArquivosSolicitacao::MensagemEmProcesso(), true);
+    return true;
+}
+
+QString PaginasAditivo::arquivoParaAnexar()
+{
+    return arquivosOcupados() ? QString() : EscolheArquivo();
+}
+
 bool PaginasAditivo::removeArquivo(QList<ArquivoAditivo> &lista, QTreeWidget *lv)
 {
-    if (m_arquivos && m_arquivos->EmProcesso()) {
-        Local->MSG_OK(TArquivosSolicitacao::MensagemEmProcesso(), true);
+    if (arquivosOcupados())
         return false;
-    }
     const int i = linhaAtualAditivo(lv);
     if (i < 0 || i >= lista.size()) {
         Local->MSG_OK(QStringLiteral("Selecione o Anexo que deseja excluir!"));
@@ -940,11 +949,7 @@ void PaginasAditivo::RemoverAnexo1Click()
 
 void PaginasAditivo::btnAnexarClick()
 {
-    if (m_arquivos && m_arquivos->EmProcesso()) {
-        Local->MSG_OK(TArquivosSolicitacao::MensagemEmProcesso(), true);
-        return;
-    }
-    const QString caminho = EscolheArquivo();
+    const QString caminho = arquivoParaAnexar();
     if (caminho.isEmpty())
         return;
     btnAnexar->setText(QStringLiteral("Aguarde..."));
@@ -1012,15 +1017,10 @@ void PaginasAditivo::btnAddCoberturaServicoClick()
 
 void PaginasAditivo::btnDelCoberturaServicoClick()
 {
-    const int i = linhaAtualAditivo(LSVBeneficiarioAditivo);
-    if (i < 0) {
-        Local->MSG_OK(QStringLiteral("Selecione o Dependente Para Remover!"));
+    const int i = linhaEscolhidaAditivo(LSVBeneficiarioAditivo, QStringLiteral("Selecione o Dependente Para Remover!"));
+    if (i < 0)
         return;
-    }
-    const BeneficiarioAditivo b = a().beneficiarios[i];
-    if (f->getOP != 0 && b.id > 0
-        && !apaga(QStringLiteral("SPDcpdAditivoDependente"), QStringLiteral("idCpdAditivoDependente"), b.id,
-                  QStringLiteral("Erro ao Excluir O Dependente da Cobertura")))
+    if (!apagaBeneficiarioGravado(a().beneficiarios[i]))
         return;
     a().beneficiarios.removeAt(i);
     mostraInclusao();

@@ -116,10 +116,19 @@ private:
     void mostraInclusao();
     void mostraExclusao();
     bool apaga(const QString &proc, const QString &param, int id, const QString &erro);
+    // Deletes a person's recorded row of the add-on when the request is being altered; false (after the
+    // message) when the server refused it.
+    bool apagaPessoaGravada(const PessoaAditivo &p);
+    // The same for a beneficiary of the coverage.
+    bool apagaBeneficiarioGravado(const BeneficiarioAditivo &b);
     void candidatasNovaTaxa(int idAtual, const QString &texto);
 
     TArquivosSolicitacao &arquivos();
     bool removeArquivo(QList<ArquivoAditivo> &lista, QTreeWidget *lv);
+    // True, after the message, while a file is still being sent.
+    bool arquivosOcupados() const;
+    // The file to attach; empty while one is still being sent or when none was chosen.
+    QString arquivoParaAnexar();
 
     TfrmCadSolicitacaoCPD *f;
     QList<ServicoCatalogo> m_catalogo;

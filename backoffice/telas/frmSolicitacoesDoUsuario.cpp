@@ -36,9 +36,7 @@ namespace {
 
 constexpr int kTodasAsRegionais = 105010001;
 constexpr int kCodigoTela = 106060018;
-const QString kDataLista = QStringLiteral("dd/MM/yyyy");
 const QString kDataHoraLista = QStringLiteral("dd/MM/yyyy HH:mm");
-const QString kMascaraLista = QStringLiteral("99/99/9999;_");
 
 // Columns the list reads back.
 constexpr int kColunaAdesaoLista = 1, kColunaAdesaoPagaLista = 11, kColunaEmAtendimentoLista = 16;
@@ -109,7 +107,7 @@ TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimp
                              QStringLiteral("CONTRATO")});
     edtFiltro = filtros.Campo(lblFiltro, QStringLiteral("Data da Solicitação (Obrigatório):"), QStringLiteral("lblFiltro"),
                               QStringLiteral("edtFiltro"));
-    edtDtAte = filtros.Campo(lblAte, QStringLiteral("Até"), QString(), QStringLiteral("edtDtAte"), kMascaraLista);
+    edtDtAte = filtros.Campo(lblAte, QStringLiteral("Até"), QString(), QStringLiteral("edtDtAte"), kMascaraFiltroSolicitacoes);
     btnAtualizar = filtros.Atualizar();
     v->addLayout(filtros.Grade);
 
@@ -178,18 +176,11 @@ TfrmSolicitacoesDoUsuario::TfrmSolicitacoesDoUsuario(QWidget *parent) : TfrmSimp
 
 TfrmSolicitacoesDoUsuario::~TfrmSolicitacoesDoUsuario() = default;
 
-QDate TfrmSolicitacoesDoUsuario::dataServidor() const
-{
-    if (Local->dtServidor.isValid())
-        return Local->dtServidor.date();
-    return db::Volte(QStringLiteral("select current_date as hoje"), QStringLiteral("hoje"), {}, QVariant(), &DM->ADOConnection1).toDate();
-}
-
 void TfrmSolicitacoesDoUsuario::FormShow()
 {
     TfrmSimples::FormShow();
     TodosUsuarios = Local->TemPermissao(kTodasAsRegionais);
-    const QString hoje = dataServidor().toString(kDataLista);
+    const QString hoje = HojeNoServidor(Local->dtServidor, &DM->ADOConnection1).toString(kDataFiltroSolicitacoes);
     edtDtAte->setText(hoje);
     MontaRegionais();
     MontaFiliais();
@@ -202,34 +193,25 @@ void TfrmSolicitacoesDoUsuario::FormShow()
 
 void TfrmSolicitacoesDoUsuario::MontaRegionais()
 {
-    CmbRegionais->clear();
-    CmbRegionais->addItem(QStringLiteral("--TODAS AS REGIONAIS--"));
-    auto q = db::NovaQuery(QStringLiteral(R"(
+    ui::MontaCbbNaChave(CmbRegionais, QStringLiteral(R"(
 select R.idRegional, R.nmRegional from tbgRegional R
  where not R.flDesativada
    and (cast(:todas as boolean) or R.idRegional = (select F.idRegional from tbgFilial F where F.idFilial = cast(:filial as integer)))
  order by R.nmRegional)"),
-                           &DM->ADOConnection1, {{QStringLiteral("todas"), TodosUsuarios}, {QStringLiteral("filial"), Local->idFilialUsuario}});
-    for (; !q->eof(); q->next())
-        CmbRegionais->addItem(q->fieldByName(QStringLiteral("nmRegional")).asString().trimmed(),
-                              q->fieldByName(QStringLiteral("idRegional")).asInteger());
-    CmbRegionais->setCurrentIndex(0);
+                        QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QStringLiteral("--TODAS AS REGIONAIS--"), 0,
+                        {{QStringLiteral("todas"), TodosUsuarios}, {QStringLiteral("filial"), Local->idFilialUsuario}});
 }
 
 void TfrmSolicitacoesDoUsuario::MontaFiliais()
 {
-    cmbFilial->clear();
-    cmbFilial->addItem(QStringLiteral("TODAS AS FILIAIS DA REGIONAL ACIMA"));
     const int regional = CmbRegionais->currentData().toInt();
-    auto q = db::NovaQuery(QStringLiteral(R"(
+    ui::MontaCbbNaChave(cmbFilial, QStringLiteral(R"(
 select F.idFilial, F.nmFilial from tbgFilial F
   join segVisibilidadeFilial V on V.idFilial = F.idFilial and V.idUsuario = cast(:u as integer)
  where (cast(:r as integer) is null or F.idRegional = cast(:r as integer))
  order by F.nmFilial)"),
-                           &DM->ADOConnection1,
-                           {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
-    for (; !q->eof(); q->next())
-        cmbFilial->addItem(q->fieldByName(QStringLiteral("nmFilial")).asString().trimmed(), q->fieldByName(QStringLiteral("idFilial")).asInteger());
+                        QStringLiteral("idFilial"), QStringLiteral("nmFilial"), QStringLiteral("TODAS AS FILIAIS DA REGIONAL ACIMA"), 0,
+                        {{QStringLiteral("u"), Local->idUsuario}, {QStringLiteral("r"), regional > 0 ? QVariant(regional) : QVariant()}});
 }
 
 void TfrmSolicitacoesDoUsuario::MontaOperacoes()
@@ -239,7 +221,7 @@ void TfrmSolicitacoesDoUsuario::MontaOperacoes()
 
 void TfrmSolicitacoesDoUsuario::cmbFiltrarPorClick()
 {
-    MostraFiltroContrato(cmbFiltrarPor->currentIndex() == fuContrato, lblFiltro, edtFiltro, lblAte, edtDtAte, kMascaraLista);
+    MostraFiltroContrato(cmbFiltrarPor->currentIndex() == fuContrato, lblFiltro, edtFiltro, lblAte, edtDtAte, kMascaraFiltroSolicitacoes);
 }
 
 void TfrmSolicitacoesDoUsuario::btnAtualizarClick()
@@ -267,8 +249,8 @@ void TfrmSolicitacoesDoUsuario::MontaQry()
     if (f.opcao == fuContrato) {
         f.contrato = edtFiltro->text();
     } else {
-        f.inicio = QDate::fromString(edtFiltro->text(), kDataLista);
-        f.fim = QDate::fromString(edtDtAte->text(), kDataLista);
+        f.inicio = QDate::fromString(edtFiltro->text(), kDataFiltroSolicitacoes);
+        f.fim = QDate::fromString(edtDtAte->text(), kDataFiltroSolicitacoes);
     }
     {
         // The statement is offered to the settings' SQL folder before it runs.
@@ -291,7 +273,7 @@ void TfrmSolicitacoesDoUsuario::MontaQry()
             l.dtSolicitacao.toString(kDataHoraLista), l.dtAdesao.isValid() ? QStringLiteral("    ") + l.dtAdesao.toString(kDataHoraLista) : QStringLiteral(" "),
             dataHoraLista(l.dtAtendida), l.cdContrato, l.nmFilialAdministrativa, l.nmFilial, l.nmOperacao, l.dsDetalhes, StatusAssinatura(l),
             l.nmFilialUsuarioSolicita, l.nmUsuarioSolicita, l.AdesaoPaga, l.nmStatus,
-            l.dtFinalizado.isValid() ? l.dtFinalizado.toString(kDataLista) : QString(), QString::number(l.idPosVendaStatus),
+            l.dtFinalizado.isValid() ? l.dtFinalizado.toString(kDataFiltroSolicitacoes) : QString(), QString::number(l.idPosVendaStatus),
             QString::number(l.VevevTelemarketingComercial), l.flAte});
         it->setData(0, Qt::UserRole, l.idSolicitacao);
         it->setData(0, Qt::UserRole + 1, l.idStatus);
@@ -304,9 +286,7 @@ void TfrmSolicitacoesDoUsuario::MontaQry()
                 it->setForeground(c, QColor(128, 0, 128));
         itens << it;
     }
-    LSV->addTopLevelItems(itens);
-    LSV->setUpdatesEnabled(true);
-    lblQuantidade->setText(QStringLiteral("Quantidade: ") + QString::number(Linhas.size()));
+    MostraLinhasCarregadas(LSV, itens, lblQuantidade);
 }
 
 void TfrmSolicitacoesDoUsuario::LSVColumnClick(int coluna)
@@ -349,7 +329,7 @@ select RE.dsRejeicao, RE.dtRejeitada, RE.flRetorno, TR.nmTipoRejeicao
             motivos << q->fieldByName(QStringLiteral("dsRejeicao")).asString().trimmed();
         }
         q->first();
-        const QString dia = q->fieldByName(QStringLiteral("dtRejeitada")).asDateTime().toString(kDataLista);
+        const QString dia = q->fieldByName(QStringLiteral("dtRejeitada")).asDateTime().toString(kDataFiltroSolicitacoes);
         const bool retorno = q->fieldByName(QStringLiteral("flRetorno")).asBoolean();
         const QString t = tipos.join(QStringLiteral(" | ")), m = motivos.join(QStringLiteral(" | "));
         if (!retorno) {
@@ -427,7 +407,7 @@ void TfrmSolicitacoesDoUsuario::imprimeVenda(const LinhaSolicitacaoUsuario &l)
     TfrmImprimeContratoCarne f(this);
     f.idContrato = l.idContratoVenda;
     f.idOperacao = l.idOperacao;
-    f.cdReferenciaIni = QStringLiteral("01/") + QString::number(dataServidor().year());
+    f.cdReferenciaIni = QStringLiteral("01/") + QString::number(HojeNoServidor(Local->dtServidor, &DM->ADOConnection1).year());
     const QDate limite = db::Volte(QStringLiteral("select vlData from cntParametro where idParametro = 3"), QStringLiteral("vlData"), {},
                                    QVariant(), &DM->ADOConnection1)
                              .toDate();

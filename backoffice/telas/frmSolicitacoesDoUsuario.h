@@ -64,5 +64,4 @@ private:
     const backoffice::LinhaSolicitacaoUsuario *linhaSelecionada() const;
     void imprime(const backoffice::LinhaSolicitacaoUsuario &l);
     void imprimeVenda(const backoffice::LinhaSolicitacaoUsuario &l);
-    QDate dataServidor() const;
 };

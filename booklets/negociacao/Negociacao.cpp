@@ -8,7 +8,6 @@
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Avisos.h"
-#include "core/util/Digitos.h"
 #include "core/util/Validadores.h"
 
 namespace negociacao {
@@ -116,15 +115,15 @@ bool VencimentoAceito(int idBanco, const QDate &vencimento, const QDateTime &ago
     return inicio.addDays(1) >= agora;
 }
 
-bool CEPCompleto(const QString &cep) { return util::SoDigitos(cep).size() == 8; }
+bool CEPCompleto(const QString &cep) { return util::RetornaNumeros(cep).size() == 8; }
 
 QString ErroDocumentoTitular(const ContratoNegociacao &c)
 {
     if (c.flPessoaFisica) {
-        if (!util::ValidaCPF(util::SoDigitos(c.cdCPFCNPJ)))
+        if (!util::ValidaCPF(util::RetornaNumeros(c.cdCPFCNPJ)))
             return QStringLiteral("Para efeitos de cobrança, é obrigatório o fornecimento do CPF/CNP do Titular!\n\n"
                                   "Cadastre o CPF do Titular. Depois continue com o lançamento da Negociação e das parcelas.");
-    } else if (!util::ValidaCNPJ(util::SoDigitos(c.cdCPFCNPJ))) {
+    } else if (!util::ValidaCNPJ(util::RetornaNumeros(c.cdCPFCNPJ))) {
         return QStringLiteral("Para efeitos de cobrança, é obrigatório o fornecimento do CNPJ do Titular!\n\n"
                               "Cadastre o CNPJ do Titular. Depois continue com o lançamento da Negociação e das parcelas.");
     }

@@ -2,7 +2,7 @@
 
 #include "core/net/Segredos.h"
 #include "core/net/HttpClient.h"
-#include "core/util/Digitos.h"
+#include "core/util/Validadores.h"
 #include "core/util/IniFile.h"
 
 #include <QDir>
@@ -361,7 +361,7 @@ namespace {
 
 QString NumeroTelefone(const QString &ddd, const QString &numero)
 {
-    return util::SoDigitos(ddd) + util::SoDigitos(numero);
+    return util::RetornaNumeros(ddd) + util::RetornaNumeros(numero);
 }
 
 QString FoneLancamento(const QString &ddd, const QString &numero)
@@ -383,9 +383,9 @@ QString ChecaVenda(bool dddEscolhido, const QString &numero, bool valorEscolhido
 {
     if (!dddEscolhido)
         return QStringLiteral("Informe o DDD");
-    if (util::SoDigitos(numero).isEmpty())
+    if (util::RetornaNumeros(numero).isEmpty())
         return QStringLiteral("Informe o telefone da Recarga!");
-    if (numero.size() < 10 || numero.contains(QLatin1Char(' ')) || util::SoDigitos(numero).size() != 9)
+    if (numero.size() < 10 || numero.contains(QLatin1Char(' ')) || util::RetornaNumeros(numero).size() != 9)
         return QStringLiteral("Telefone Informado Incompleto!!");
     if (!numero.startsWith(QLatin1Char('9')))
         return QStringLiteral("O número deve Se Iniciar com o Prefixo 9!");

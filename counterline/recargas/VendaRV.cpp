@@ -5,7 +5,7 @@
 #include "core/db/Query.h"
 #include "core/db/DbError.h"
 #include "core/db/StoredProc.h"
-#include "core/util/Digitos.h"
+#include "core/util/Validadores.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
 
@@ -41,7 +41,7 @@ QString ValidaVenda(const Operadora &op, bool valorEscolhido, const QString &num
     if (!valorEscolhido)
         return falha(0, "Informe o Valor da Recarga!");
     const int tipo = op.tipo();
-    const QString dig = util::SoDigitos(numero);
+    const QString dig = util::RetornaNumeros(numero);
     auto checaFone = [&]() -> QString {
         if (dig.isEmpty())
             return falha(1, "Informe o Telefone da Recarga!");
@@ -61,7 +61,7 @@ QString ValidaVenda(const Operadora &op, bool valorEscolhido, const QString &num
             return falha(1, "O CPF é Obrigatório E/OU foi Informado Errado!");
     }
     if (tipo == trSorteio) {
-        const QString cpf = util::SoDigitos(cpfSorteio);
+        const QString cpf = util::RetornaNumeros(cpfSorteio);
         if (cpf.isEmpty() || !util::ValidaCPF(cpf) || cpf == QLatin1String("00000000000"))
             return falha(2, "O CPF é Obrigatório E/OU foi Informado Errado!");
     }

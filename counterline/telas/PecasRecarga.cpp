@@ -3,7 +3,7 @@
 #include "core/ui/ExibicaoModal.h"
 #include "core/ui/MessageSink.h"
 #include "core/ui/PecasDialogo.h"
-#include "core/util/Digitos.h"
+#include "core/util/Validadores.h"
 #include "counterline/telas/frmDialogosRecarga.h"
 
 #include <QComboBox>

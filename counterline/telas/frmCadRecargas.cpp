@@ -7,7 +7,7 @@
 #include "core/ui/MessageSink.h"
 #include "core/ui/PecasDialogo.h"
 #include "core/ui/Tag.h"
-#include "core/util/Digitos.h"
+#include "core/util/Validadores.h"
 #include "counterline/recargas/ClienteRV.h"
 #include "counterline/recargas/ScoreRT.h"
 #include "counterline/recargas/VendaRV.h"
@@ -178,12 +178,12 @@ void TfrmCadRecargas::edtNumeroExit()
 {
     const Operadora *o = operadora();
     const QString t = edtNumero->text();
-    if (!o || util::SoDigitos(t).isEmpty())
+    if (!o || util::RetornaNumeros(t).isEmpty())
         return;
-    if (!o->flTV && !o->flPIN && util::SoDigitos(t).size() < 11) {
+    if (!o->flTV && !o->flPIN && util::RetornaNumeros(t).size() < 11) {
         Local->MSG_OK(QStringLiteral("Número Incompleto!"), true);
         edtNumero->setFocus();
-    } else if (o->flTV && rbCPF->isChecked() && util::SoDigitos(t).size() < 11) {
+    } else if (o->flTV && rbCPF->isChecked() && util::RetornaNumeros(t).size() < 11) {
         Local->MSG_OK(QStringLiteral("CPF Incompleto!"), true);
         edtNumero->setFocus();
     }
@@ -272,7 +272,7 @@ void TfrmCadRecargas::btnRecargaClick()
     formpost::Pedido p;
     p.operadora = *o;
     p.produto = produto;
-    p.numero = porCPF ? util::SoDigitos(edtNumero->text()) : edtNumero->text();
+    p.numero = porCPF ? util::RetornaNumeros(edtNumero->text()) : edtNumero->text();
     p.uf = cbbEstadoP->currentText();
     p.idUsuario = Local->idUsuario;
     p.idFilial = Local->idFilialUsuario;

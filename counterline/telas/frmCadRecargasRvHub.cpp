@@ -9,7 +9,7 @@
 #include "core/ui/MessageSink.h"
 #include "core/ui/PecasDialogo.h"
 #include "core/ui/Tag.h"
-#include "core/util/Digitos.h"
+#include "core/util/Validadores.h"
 #include "counterline/telas/frmDialogosRecarga.h"
 #include "counterline/telas/PecasRecarga.h"
 
@@ -208,7 +208,7 @@ void TfrmCadRecargasRvHub::rgTipoClick()
 
 void TfrmCadRecargasRvHub::edtNumeroExit()
 {
-    const int n = util::SoDigitos(edtNumero->text()).size();
+    const int n = util::RetornaNumeros(edtNumero->text()).size();
     if (!rgTipo->isEnabled()) {
         if (n > 0 && n < 11) {
             Local->MSG_OK(QStringLiteral("Número Incompleto!"), true);
@@ -260,8 +260,8 @@ void TfrmCadRecargasRvHub::btnRecargaClick()
     p.operadora = *o;
     p.nmOperadora = cbbOperadora->currentText();
     p.produto = produto;
-    p.numero = tipo == trTV && rbCPF->isChecked() ? util::SoDigitos(edtNumero->text()) : edtNumero->text();
-    p.cpfSorteio = util::SoDigitos(edtCpfSorteio->text());
+    p.numero = tipo == trTV && rbCPF->isChecked() ? util::RetornaNumeros(edtNumero->text()) : edtNumero->text();
+    p.cpfSorteio = util::RetornaNumeros(edtCpfSorteio->text());
     p.chaveFiliacao = ChaveFiliacao;
     p.login = LoginR;
     p.senha = SenhaR;

@@ -8,7 +8,6 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/report/Report.h"
-#include "core/util/Digitos.h"
 #include "core/util/Validadores.h"
 #include "sales/venda/FaturasVencidas.h"
 
@@ -157,7 +156,7 @@ ResultadoAdesao TFaturamentoVenda::GeraAdesao(int idVenda, int idFormaPagamento)
 
 QString TFaturamentoVenda::ErroDocumento(const TitularBoleto &titular)
 {
-    const QString doc = util::SoDigitos(titular.cdCPFCNPJ);
+    const QString doc = util::RetornaNumeros(titular.cdCPFCNPJ);
     if (titular.flPessoaFisica) {
         if (!util::ValidaCPF(doc))
             return QStringLiteral("CPF do Titular em branco e/ou inválido, proceda com a alteração do CPF para prosseguir "
@@ -188,7 +187,7 @@ bool TFaturamentoVenda::GeraBoleto(int idVenda, const TitularBoleto &titular, QS
         const bool ok = banking::GeraBoletoUnificado(
             p.value(QStringLiteral("idBanco")).toInt(), p.value(QStringLiteral("idFatura")).toInt(),
             p.value(QStringLiteral("idLogradouro")).toInt(), titular.flPessoaFisica, titular.nmCliente.trimmed(),
-            util::SoDigitos(titular.cdCPFCNPJ), p.value(QStringLiteral("nnEndereco")).toString().trimmed(),
+            util::RetornaNumeros(titular.cdCPFCNPJ), p.value(QStringLiteral("nnEndereco")).toString().trimmed(),
             p.value(QStringLiteral("idFilial")).toInt(), QStringLiteral("BOLETO ADM"), erroBanco);
         if (!ok) {
             t.rollback();

@@ -19,6 +19,7 @@
 #include "core/ui/ExibicaoModal.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
+#include "core/db/MotivoDoErro.h"
 #include "core/db/Query.h"
 #include "core/frmMontaListBox.h"
 #include "core/ui/ListaSomenteLeitura.h"
@@ -28,14 +29,6 @@
 using namespace venda;
 
 namespace {
-QString mensagemCobertura(const std::exception &e)
-{
-    if (const auto *r = dynamic_cast<const db::ProcedimentoRecusado *>(&e))
-        return r->mensagemServidor().isEmpty() ? r->message() : r->mensagemServidor();
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 QString dataCobertura(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 } // namespace
 
@@ -327,7 +320,7 @@ void TPaginaCoberturaVenda::btnAddCClick()
             }
         }
     } catch (const std::exception &e) {
-        Local->MSG_OK(mensagemCobertura(e), true);
+        Local->MSG_OK(db::MotivoDoErro(e), true);
         return;
     }
     btnAddC->setText(QStringLiteral("Adicionar"));
@@ -385,7 +378,7 @@ void TPaginaCoberturaVenda::btnRemoveCClick()
     try {
         TCoberturaVenda(*Local).Exclui(it->data(0, Qt::UserRole).toInt());
     } catch (const std::exception &e) {
-        Local->MSG_OK(mensagemCobertura(e), true);
+        Local->MSG_OK(db::MotivoDoErro(e), true);
     }
     MontaDependentesCobertura();
 }
@@ -405,7 +398,7 @@ void TPaginaCoberturaVenda::btnAdicionarAsseguradoClick()
     try {
         cob.RegistraNovoAssegurado(idVenda, f.edtNome->text());
     } catch (const std::exception &e) {
-        Local->MSG_OK(mensagemCobertura(e), true);
+        Local->MSG_OK(db::MotivoDoErro(e), true);
     }
     MontaVendaAssegurado();
     MontaBeneficiarioResponsavel();
@@ -425,7 +418,7 @@ void TPaginaCoberturaVenda::btnRemoverAsseguradoClick()
     try {
         TCoberturaVenda(*Local).RemoveAssegurado(idVenda, it->data(0, Qt::UserRole).toInt(), it->text(0) == QLatin1String("T"));
     } catch (const std::exception &e) {
-        Local->MSG_OK(mensagemCobertura(e), true);
+        Local->MSG_OK(db::MotivoDoErro(e), true);
     }
     MontaVendaAssegurado();
     MontaBeneficiarioResponsavel();

@@ -14,6 +14,7 @@
 #include "core/Local.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
+#include "core/db/MotivoDoErro.h"
 #include "core/db/Query.h"
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/Listas.h"
@@ -24,14 +25,6 @@ using namespace venda;
 
 namespace {
 QString dataServicos(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
-QString mensagemServicos(const std::exception &e)
-{
-    if (const auto *r = dynamic_cast<const db::ProcedimentoRecusado *>(&e))
-        return r->mensagemServidor().isEmpty() ? r->message() : r->mensagemServidor();
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 } // namespace
 
 TPaginaServicosVenda::TPaginaServicosVenda(QWidget *parent) : QWidget(parent)
@@ -226,7 +219,7 @@ void TPaginaServicosVenda::btnAddServicoClick()
         try {
             servicos.Adiciona(idVenda, s);
         } catch (const std::exception &e) {
-            Local->MSG_OK(QStringLiteral("Erro Ao Incluir Serviço") + QStringLiteral("\n") + mensagemServicos(e), true);
+            Local->MSG_OK(QStringLiteral("Erro Ao Incluir Serviço") + QStringLiteral("\n") + db::MotivoDoErro(e), true);
             return;
         }
         Local->MSG_OK(QStringLiteral("Serviços Incluído Com Sucesso!"));
@@ -237,7 +230,7 @@ void TPaginaServicosVenda::btnAddServicoClick()
         try {
             servicos.Altera(idServicoVendaAlterado, s);
         } catch (const std::exception &e) {
-            Local->MSG_OK(QStringLiteral("Erro Ao Alterar Dados do Serviço") + QStringLiteral("\n") + mensagemServicos(e), true);
+            Local->MSG_OK(QStringLiteral("Erro Ao Alterar Dados do Serviço") + QStringLiteral("\n") + db::MotivoDoErro(e), true);
             LimpaCamposServicos();
             return;
         }
@@ -293,7 +286,7 @@ void TPaginaServicosVenda::btnExcluiServicoClick()
     try {
         TServicosVenda(*Local).Remove(it->data(0, Qt::UserRole).toInt());
     } catch (const std::exception &e) {
-        Local->MSG_OK(mensagemServicos(e), true);
+        Local->MSG_OK(db::MotivoDoErro(e), true);
     }
     MontaServicoVenda();
 }
@@ -310,7 +303,7 @@ void TPaginaServicosVenda::RemoveTitularIndividual()
     try {
         TServicosVenda(*Local).RemoveTitularIndividual(it->data(0, Qt::UserRole).toInt());
     } catch (const std::exception &e) {
-        Local->MSG_OK(mensagemServicos(e), true);
+        Local->MSG_OK(db::MotivoDoErro(e), true);
     }
     MontaServicoVenda();
 }

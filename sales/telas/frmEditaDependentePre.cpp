@@ -15,24 +15,16 @@
 #include "core/Local.h"
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
+#include "core/db/MotivoDoErro.h"
 #include "core/db/Query.h"
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/Listas.h"
-#include "core/util/Digitos.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
 
 using namespace venda;
 
 namespace {
-QString mensagemDependente(const std::exception &e)
-{
-    if (const auto *r = dynamic_cast<const db::ProcedimentoRecusado *>(&e))
-        return r->mensagemServidor().isEmpty() ? r->message() : r->mensagemServidor();
-    if (const auto *d = dynamic_cast<const db::DbError *>(&e))
-        return d->message();
-    return QString::fromUtf8(e.what());
-}
 QString dataDependente(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 } // namespace
 
@@ -191,7 +183,7 @@ void TfrmEditaDependentePre::VerificaSegurado()
 
 void TfrmEditaDependentePre::medtNascDependeExit()
 {
-    if (util::SoDigitos(medtNascDepende->text()).isEmpty()) {
+    if (util::RetornaNumeros(medtNascDepende->text()).isEmpty()) {
         VerificaSegurado();
         return;
     }
@@ -208,7 +200,7 @@ void TfrmEditaDependentePre::cbbParentescoClick() { VerificaSegurado(); }
 
 bool TfrmEditaDependentePre::edtCPFDependeExit()
 {
-    const QString cpf = util::SoDigitos(edtCPFDepende->text());
+    const QString cpf = util::RetornaNumeros(edtCPFDepende->text());
     if (!cpf.isEmpty() && !util::ValidaCPF(cpf)) {
         Local->MSG_OK(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"));
         edtCPFDepende->setFocus();
@@ -244,7 +236,7 @@ void TfrmEditaDependentePre::btnSalvarClick()
         try {
             idDependenteVenda = dep.Insere(idVenda, d, flags, &adicional);
         } catch (const std::exception &e) {
-            Local->MSG_OK(QStringLiteral("Erro Ao Salvar") + QStringLiteral("\n") + mensagemDependente(e), true);
+            Local->MSG_OK(QStringLiteral("Erro Ao Salvar") + QStringLiteral("\n") + db::MotivoDoErro(e), true);
             return;
         }
         if (adicional)
@@ -256,7 +248,7 @@ void TfrmEditaDependentePre::btnSalvarClick()
         try {
             dep.Altera(idDependenteVenda, d);
         } catch (const std::exception &e) {
-            Local->MSG_OK(QStringLiteral("Erro Ao Alterar") + QStringLiteral("\n") + mensagemDependente(e), true);
+            Local->MSG_OK(QStringLiteral("Erro Ao Alterar") + QStringLiteral("\n") + db::MotivoDoErro(e), true);
             return;
         }
         Local->MSG_OK(QStringLiteral("Dependente Alterado com Sucesso!"));
@@ -297,7 +289,7 @@ void TfrmEditaDependentePre::btnAddPlanoClick()
         TDependentesVenda(*Local).AdicionaPlano(idDependenteVenda, idServicoVenda);
         Local->MSG_OK(QStringLiteral("Incluido com Sucesso"));
     } catch (const std::exception &e) {
-        Local->MSG_OK(mensagemDependente(e), true);
+        Local->MSG_OK(db::MotivoDoErro(e), true);
     }
     tsPlanoShow();
 }
@@ -312,7 +304,7 @@ void TfrmEditaDependentePre::btnRemoverPlanoClick()
     try {
         TDependentesVenda(*Local).RemovePlano(it->data(0, Qt::UserRole).toInt());
     } catch (const std::exception &e) {
-        Local->MSG_OK(mensagemDependente(e), true);
+        Local->MSG_OK(db::MotivoDoErro(e), true);
     }
     tsPlanoShow();
 }
@@ -350,7 +342,7 @@ void TfrmEditaDependentePre::BitBtn2Click()
         TDependentesVenda(*Local).AdicionaAdesao(idDependenteVenda, idServicoVenda, flags);
         Local->MSG_OK(QStringLiteral("Salvo com Sucesso!"), true);
     } catch (const std::exception &e) {
-        Local->MSG_OK(QStringLiteral("Erro ao Incluir") + QStringLiteral("\n") + mensagemDependente(e), true);
+        Local->MSG_OK(QStringLiteral("Erro ao Incluir") + QStringLiteral("\n") + db::MotivoDoErro(e), true);
     }
     tsAdesoesShow();
 }
@@ -365,7 +357,7 @@ void TfrmEditaDependentePre::btnRemoverAdesaoClick()
     try {
         TDependentesVenda(*Local).RemoveAdesao(it->data(0, Qt::UserRole).toInt());
     } catch (const std::exception &e) {
-        Local->MSG_OK(QStringLiteral("Erro ao remover") + QStringLiteral("\n") + mensagemDependente(e), true);
+        Local->MSG_OK(QStringLiteral("Erro ao remover") + QStringLiteral("\n") + db::MotivoDoErro(e), true);
     }
     tsAdesoesShow();
 }

@@ -9,7 +9,6 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/office/LeitorXlsx.h"
-#include "core/util/Digitos.h"
 #include "core/util/Validadores.h"
 #include "sales/venda/MembrosVenda.h"
 
@@ -125,8 +124,8 @@ int TImportaDependentes::Salva(int idVenda, QList<LinhaDependenteExcel> &linhas)
             l.celulas << QString();
         const QStringList &c = l.celulas;
         const QDate nasc = dataDaCelulaImportada(c[cNascimento]);
-        const QString cpf = util::SoDigitos(c[cCPF]);
-        const QString cpfSuperior = util::SoDigitos(c[cCPFSuperior]);
+        const QString cpf = util::RetornaNumeros(c[cCPF]);
+        const QString cpfSuperior = util::RetornaNumeros(c[cCPFSuperior]);
         QString status;
         if (c[cNome].trimmed().isEmpty())
             status = QStringLiteral("ERRO: nome do Dependente é Obrigatório");
@@ -182,7 +181,7 @@ int TImportaDependentes::Salva(int idVenda, QList<LinhaDependenteExcel> &linhas)
                 {QStringLiteral("idParentesco"), idParentesco},
                 {QStringLiteral("flAdicional"), false},
                 {QStringLiteral("cdTelefones"), QVariant()},
-                {QStringLiteral("cdFoneSMS"), util::SoDigitos(c[cTelefone]).isEmpty() ? QVariant() : QVariant(util::SoDigitos(c[cTelefone]))},
+                {QStringLiteral("cdFoneSMS"), util::RetornaNumeros(c[cTelefone]).isEmpty() ? QVariant() : QVariant(util::RetornaNumeros(c[cTelefone]))},
                 {QStringLiteral("flZeraCarencia"), false},
                 {QStringLiteral("flMasculino"), idGenero == 1},
                 {QStringLiteral("flSegurado"), false},

@@ -5,7 +5,6 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
-#include "core/util/Digitos.h"
 #include "core/util/Validadores.h"
 #include "sales/venda/Venda.h"
 
@@ -263,7 +262,7 @@ std::optional<FalhaValidacao> TServicosVenda::Valida(const VendaMembros &v, cons
             if (IdadeEm(v.dtNascimento, hoje) <= 17)
                 return falhaMembro(QStringLiteral("ATENÇÃO! A Idade Não pode Ser Menor que 18 Anos!"), false,
                              QStringLiteral("medtDtNascimento"), pgTitular);
-        } else if (!emailMembroValido(v.dsEmail) && util::SoDigitos(v.dsFoneSMS).size() < 11) {
+        } else if (!emailMembroValido(v.dsEmail) && util::RetornaNumeros(v.dsFoneSMS).size() < 11) {
             return falhaMembro(QStringLiteral("ATENÇÃO! Informe o Celular ou Email!"), true, QStringLiteral("medtFoneSMS"), pgTitular);
         }
     }
@@ -496,7 +495,7 @@ std::optional<FalhaValidacao> TDependentesVenda::Valida(const VendaMembros &v, c
                      QStringLiteral("medtNascDepende"));
     if (d.idParentesco <= 0)
         return falhaMembro(QStringLiteral("ATENÇÃO! O parentesco é obrigatório!"), false, QStringLiteral("cbbParentesco"));
-    if (!util::SoDigitos(d.cdCPF).isEmpty() && !util::ValidaCPF(util::SoDigitos(d.cdCPF)))
+    if (!util::RetornaNumeros(d.cdCPF).isEmpty() && !util::ValidaCPF(util::RetornaNumeros(d.cdCPF)))
         return falhaMembro(QStringLiteral("ATENÇÃO! O número do CPF é inválido!"), false, QStringLiteral("edtCPFDepende"));
     if (!inclusao)
         return std::nullopt;
@@ -516,7 +515,7 @@ std::optional<FalhaValidacao> TDependentesVenda::Valida(const VendaMembros &v, c
                                + QStringLiteral("\nO mesmo não pode estar como Dependente em outro contrato!"),
                            false, QStringLiteral("edtNomeDependente"));
     // A CPF already in a contract, as a dependant or as the holder: the earliest one is named.
-    const QString cpf = util::SoDigitos(d.cdCPF);
+    const QString cpf = util::RetornaNumeros(d.cdCPF);
     if (confirma && !cpf.isEmpty()) {
         const QVariant contrato = db::Volte(QStringLiteral(
             "select cd from (select C.cdContrato::text as cd, D.dtInclusao as dt"
@@ -567,11 +566,11 @@ QList<db::ArgProc> argsDependente(const DadosDependente &d)
 {
     return {{QStringLiteral("nmDependente"), d.nmDependente.trimmed()},
             {QStringLiteral("cdRG"), textoMembro(d.cdRG)},
-            {QStringLiteral("cdCPF"), textoMembro(util::SoDigitos(d.cdCPF))},
+            {QStringLiteral("cdCPF"), textoMembro(util::RetornaNumeros(d.cdCPF))},
             {QStringLiteral("dtNascimento"), dataMembro(d.dtNascimento)},
             {QStringLiteral("idParentesco"), chaveMembro(d.idParentesco)},
             {QStringLiteral("cdTelefones"), QVariant()},
-            {QStringLiteral("cdFoneSMS"), textoMembro(util::SoDigitos(d.cdFoneSMS))},
+            {QStringLiteral("cdFoneSMS"), textoMembro(util::RetornaNumeros(d.cdFoneSMS))},
             {QStringLiteral("flMasculino"), d.idGenero == 1},
             {QStringLiteral("flSegurado"), d.flSegurado},
             {QStringLiteral("dtCarencia"), QVariant()},
@@ -666,7 +665,7 @@ void TDependentesVenda::AdicionaPlano(int idDependenteVenda, int idServicoVenda)
         if (IdadeEm(nasc, m_sessao.DataServidor(m_conn).date()) < 18)
             throw db::DbError(QStringLiteral("ATENÇÃO! A Idade Não pode Ser Menor que 18 Anos!"));
     } else if (tele && !emailMembroValido(q->fieldByName(QStringLiteral("dsEmail")).asString())
-               && util::SoDigitos(q->fieldByName(QStringLiteral("cdFoneSMS")).asString()).size() < 11) {
+               && util::RetornaNumeros(q->fieldByName(QStringLiteral("cdFoneSMS")).asString()).size() < 11) {
         throw db::DbError(QStringLiteral("ATENÇÃO! Informe um telefone Contato ou um Email!"));
     }
     const int idServico = q->fieldByName(QStringLiteral("idServico")).asInteger();
@@ -751,7 +750,7 @@ QList<db::ArgProc> argsBeneficiario(int idVenda, const Beneficiario &b)
             {QStringLiteral("nmDependenteCobertura"), b.nmDependenteCobertura.trimmed()},
             {QStringLiteral("idParentescoCobertura"), chaveMembro(b.idParentescoCobertura)},
             {QStringLiteral("cdRGCobertura"), b.cdRGCobertura},
-            {QStringLiteral("cdCPFCobertura"), textoMembro(util::SoDigitos(b.cdCPFCobertura))},
+            {QStringLiteral("cdCPFCobertura"), textoMembro(util::RetornaNumeros(b.cdCPFCobertura))},
             {QStringLiteral("cdTelefonesCobertura"), b.cdTelefonesCobertura},
             {QStringLiteral("dtNascimentoCobertura"), dataMembro(b.dtNascimentoCobertura)},
             {QStringLiteral("vlPorcentagem"), b.vlPorcentagem},

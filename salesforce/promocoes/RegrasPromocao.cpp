@@ -26,17 +26,23 @@ std::optional<Recusa> recusaPeriodo(const QString &inicio, const QString &fim)
     return std::nullopt;
 }
 
+// Both dates of the validity valid, and in order.
+std::optional<Recusa> recusaVigencia(const QString &inicio, const QString &fim)
+{
+    if (!LeData(inicio).isValid())
+        return recusa("A data Inicio deve Conter uma Data Válida!", "dtInicio");
+    if (!LeData(fim).isValid())
+        return recusa("A data Final deve Conter uma Data Válida!", "dtFinal");
+    return recusaPeriodo(inicio, fim);
+}
+
 } // namespace
 
 std::optional<Recusa> ValidaPromocaoCarencia(const PromocaoCarencia &p)
 {
     if (p.nmPromocao.trimmed().isEmpty())
         return recusa("Informe o nome da Promoção", "nmPromocao");
-    if (!LeData(p.dtInicio).isValid())
-        return recusa("A data Inicio deve Conter uma Data Válida!", "dtInicio");
-    if (!LeData(p.dtFinal).isValid())
-        return recusa("A data Final deve Conter uma Data Válida!", "dtFinal");
-    if (auto r = recusaPeriodo(p.dtInicio, p.dtFinal))
+    if (auto r = recusaVigencia(p.dtInicio, p.dtFinal))
         return r;
     if (!p.flZeraCarencia && !p.flZeraAdesao && !p.flCarenciaReduzida)
         return recusa("Marque Pelo Menos uma das duas opções existente(zerar Carência E/ou Zerar Adesão)!", "flZeraCarencia");
@@ -54,11 +60,7 @@ QVariant DiasDaPromocaoCarencia(const PromocaoCarencia &p)
 
 std::optional<Recusa> ValidaPromocaoTipoVenda(const PromocaoTipoVenda &p)
 {
-    if (!LeData(p.dtInicio).isValid())
-        return recusa("A data Inicio deve Conter uma Data Válida!", "dtInicio");
-    if (!LeData(p.dtFinal).isValid())
-        return recusa("A data Final deve Conter uma Data Válida!", "dtFinal");
-    if (auto r = recusaPeriodo(p.dtInicio, p.dtFinal))
+    if (auto r = recusaVigencia(p.dtInicio, p.dtFinal))
         return r;
     if (p.idTipoVenda <= 0)
         return recusa("Informe o Tipo De Venda!", "idTipoVenda");

@@ -39,10 +39,7 @@ TfrmCadNovaMetaXvdBordo::TfrmCadNovaMetaXvdBordo(QWidget *parent) : TfrmSimples(
     v->addLayout(LinhaDeFecho(this, {{QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), 0, &btnSalvar, [this] { Salvar(); }},
                                      {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar,
                                       [this] { Fecha(2); }}}));
-    connect(chkMarcarTodos, &QCheckBox::toggled, this, [this](bool marca) {
-        for (int i = 0; i < clbCargos->count(); ++i)
-            clbCargos->item(i)->setCheckState(marca ? Qt::Checked : Qt::Unchecked);
-    });
+    connect(chkMarcarTodos, &QCheckBox::toggled, this, [this](bool marca) { ui::MarcaClb(clbCargos, marca); });
     connect(cbbVevev, &QComboBox::currentIndexChanged, this, [this] { CarregaLinks(); });
 }
 
