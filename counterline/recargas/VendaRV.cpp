@@ -7,7 +7,6 @@
 #include "core/db/StoredProc.h"
 #include "core/util/Validadores.h"
 #include "core/util/FormatosBR.h"
-#include "core/util/Validadores.h"
 
 #include <QJsonDocument>
 #include <QLocale>
