@@ -176,8 +176,8 @@ int main(int argc, char **argv)
     t.restart();
     env.owner.exec(QStringLiteral("update cntFatura set dtPago = null, vlPago = null, idPessoaBaixa = null, idFilialBaixa = null,"
                                   " nmLoginAlteracao = null, dtAlteracao = null;"
-                                  "update cntServicoFatura set vlPago = null;"
-                                  "vacuum cntFatura, cntServicoFatura"));
+                                  "update cntServicoFatura set vlPago = null"));
+    env.owner.exec(QStringLiteral("vacuum cntFatura, cntServicoFatura"));
     const double limpa = t.nsecsElapsed() / 1e9;
     t.restart();
     env.owner.exec(QStringLiteral(
