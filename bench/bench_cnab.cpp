@@ -108,17 +108,6 @@ int main(int argc, char **argv)
     env.owner.exec(QStringLiteral("rollback"));
     const qint64 escritaBruta = t.elapsed();
     env.owner.exec(QStringLiteral("vacuum cardBoletoItau, cardBoletoArquivoRetornoItau, cardArquivoRetornoItau"));
-    // The client's share of the return: the file read and its details turned into the call's lists.
-    t.restart();
-    {
-        QFile f(arquivo);
-        f.open(QIODevice::ReadOnly);
-        const QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        const auto listas = ondrela::ArraysDoRetorno(ondrela::LeRetornoItau(linhas, QDateTime::currentDateTime()), true);
-        if (listas.isEmpty())
-            return 1;
-    }
-    const qint64 leituraRetorno = t.elapsed();
     t.restart();
     const ondrela::ResultadoRetorno ret = ondrela::ProcessaRetornoItau(arquivo);
     const qint64 retorno = t.elapsed();
@@ -132,7 +121,6 @@ int main(int argc, char **argv)
                 static_cast<long long>(retorno), ret.processados, ret.baixados, static_cast<long long>(escritaBruta),
                 retorno > 0 ? double(escritaBruta) / double(retorno) : 0.0, static_cast<long long>(insercao),
                 retorno > 0 ? double(insercao) / double(retorno) : 0.0);
-    std::printf("  do retorno, no programa: leitura do arquivo e listas da chamada %lld ms\n", static_cast<long long>(leituraRetorno));
     std::printf("  pico de memória: %ld kB\n", testsupport::peakKb());
     return r.boletos == n && ret.baixados == n ? 0 : 1;
 }
