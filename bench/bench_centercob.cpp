@@ -2,7 +2,8 @@
 // second) beside a raw read of the same rows plus writing the same bytes; then an N-line instalment return
 // recorded and settled in its one call (lines per second, and how long the invoices stay locked, as a second
 // connection sees it: an invoice it cannot lock for an update) beside a raw insert of the same detail rows
-// and update of the same invoices. Prints the ratios (raw time over the program's) and the peak memory.
+// and update of the same invoices with the same columns the settlement writes (who settled it, the user's key
+// checked as the program's is, and when). Prints the ratios (raw time over the program's) and the peak memory.
 //   bench_centercob [linhas=10000]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
@@ -173,8 +174,10 @@ int main(int argc, char **argv)
         return 1;
     }
     t.restart();
-    env.owner.exec(QStringLiteral("update cntFatura set dtPago = null, vlPago = null;"
+    env.owner.exec(QStringLiteral("update cntFatura set dtPago = null, vlPago = null, idPessoaBaixa = null, idFilialBaixa = null,"
+                                  " nmLoginAlteracao = null, dtAlteracao = null;"
                                   "update cntServicoFatura set vlPago = null"));
+    env.owner.exec(QStringLiteral("vacuum cntFatura, cntServicoFatura"));
     const double limpa = t.nsecsElapsed() / 1e9;
     t.restart();
     env.owner.exec(QStringLiteral(
@@ -183,7 +186,8 @@ int main(int argc, char **argv)
         "insert into cntArquivoCobrancaRet_Detalhes (idArquivoRetorno, cdOcorrencia, dtOcorrencia, idFatura, idCobranca)"
         " select currval(pg_get_serial_sequence('cntarquivocobrancaret', 'idarquivoretorno')), '02', '2024-03-15', F.idFatura, CB.idCobranca"
         "   from cntCobranca CB join cntFatura F on F.idContrato = CB.idContrato;"
-        "update cntFatura set dtPago = '2024-03-15', vlPago = 59.90;"
+        "update cntFatura set dtPago = '2024-03-15', vlPago = 59.90, idPessoaBaixa = 990,"
+        " idFilialBaixa = (select idFilial from segUsuario where idPessoa = 990), nmLoginAlteracao = 'bench', dtAlteracao = now();"
         "commit"));
     const double brutoRetorno = t.nsecsElapsed() / 1e9;
     std::printf("retorno: %d linhas em %.3f s, %.0f linhas/s (%d baixadas); faturas travadas por %.3f s;"

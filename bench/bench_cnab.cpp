@@ -1,7 +1,9 @@
 // The counter line's Itaú CNAB 400 files over N boletos: the remittance (every waiting entry taken in one
 // call, the file written under a temporary name and put in place after the commit) beside a plain read of
 // the same rows written to a file, and the return file of N paying details (parsed, recorded and settled in
-// one call) beside an INSERT ... SELECT of the same details. Prints both times and their ratios.
+// one call) beside the raw write of the same rows: an INSERT ... SELECT of the same details and an UPDATE of
+// the same boletos with the same settlement columns (their keys checked as the program's are), in one
+// transaction. Prints both times and their ratios (the return's also beside the details' insert alone).
 //   bench_cnab [boletos=5000]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
@@ -87,7 +89,9 @@ int main(int argc, char **argv)
             f.write((d + QStringLiteral("\r\n")).toLatin1());
         }
     }
-    // The INSERT ... SELECT of the same details (rolled back).
+    // The raw write of the same rows (rolled back): the INSERT ... SELECT of the same details, then the UPDATE of
+    // the same boletos with the same columns the settlement writes (the user's key among them). The table is
+    // vacuumed after, so that the program finds its pages as the raw write did.
     t.restart();
     env.owner.exec(QStringLiteral("begin"));
     env.owner.exec(QStringLiteral(
@@ -96,8 +100,14 @@ int main(int argc, char **argv)
         "  dtTarifa, vlTarifa, flBoletoPago, cdContaCreditada)"
         " select B.idBoleto, A.idArquivoRetorno, '06', '2025-03-15', '2025-03-17', B.vlDocumento, '2025-03-15', 1.50, true, '12345-7'"
         "   from cardBoletoItau B, A"));
-    env.owner.exec(QStringLiteral("rollback"));
     const qint64 insercao = t.elapsed();
+    env.owner.exec(QStringLiteral(
+        "update cardBoletoItau set dtPago = '2025-03-15', dtCredito = '2025-03-17', vlLiquido = vlDocumento,"
+        " dtTarifa = '2025-03-15', vlTarifa = 1.50, dtProcessamento = localtimestamp, idUsuarioProcessa = 9001,"
+        " flBaixadaManualmente = false"));
+    env.owner.exec(QStringLiteral("rollback"));
+    const qint64 escritaBruta = t.elapsed();
+    env.owner.exec(QStringLiteral("vacuum cardBoletoItau, cardBoletoArquivoRetornoItau, cardArquivoRetornoItau"));
     t.restart();
     const ondrela::ResultadoRetorno ret = ondrela::ProcessaRetornoItau(arquivo);
     const qint64 retorno = t.elapsed();
@@ -106,8 +116,10 @@ int main(int argc, char **argv)
     std::printf("  remessa Itaú: %lld ms (%d no arquivo); leitura simples gravada em arquivo: %lld ms; razão %.2f\n",
                 static_cast<long long>(remessa), r.boletos, static_cast<long long>(leitura),
                 remessa > 0 ? double(leitura) / double(remessa) : 0.0);
-    std::printf("  retorno Itaú: %lld ms (%d processados, %d baixados); INSERT ... SELECT dos detalhes: %lld ms; razão %.2f\n",
-                static_cast<long long>(retorno), ret.processados, ret.baixados, static_cast<long long>(insercao),
+    std::printf("  retorno Itaú: %lld ms (%d processados, %d baixados); escrita bruta das mesmas linhas (INSERT ... SELECT"
+                " dos detalhes + UPDATE dos boletos): %lld ms; razão %.2f (só o INSERT dos detalhes: %lld ms, razão %.2f)\n",
+                static_cast<long long>(retorno), ret.processados, ret.baixados, static_cast<long long>(escritaBruta),
+                retorno > 0 ? double(escritaBruta) / double(retorno) : 0.0, static_cast<long long>(insercao),
                 retorno > 0 ? double(insercao) / double(retorno) : 0.0);
     std::printf("  pico de memória: %ld kB\n", testsupport::peakKb());
     return r.boletos == n && ret.baixados == n ? 0 : 1;

@@ -384,9 +384,11 @@ QDate DataRetorno(const QString &ddmmaa, int anoAtual)
 
 namespace {
 
-QString campoNumerico(const QString &linha, int inicio, int largura, int n, const QString &nome)
+// A line is a QString (the callers' lists) or a view of the file's bytes (the file read whole, its lines
+// never copied: a return of many details would otherwise hold every line twice).
+QString campoNumerico(const auto &linha, int inicio, int largura, int n, const QString &nome)
 {
-    const QString v = linha.mid(inicio - 1, largura);
+    const QString v(linha.mid(inicio - 1, largura));
     bool ok = v.size() == largura;
     for (QChar ch : v)
         ok = ok && ch.isDigit();
@@ -395,7 +397,7 @@ QString campoNumerico(const QString &linha, int inicio, int largura, int n, cons
     return v;
 }
 
-util::Dinheiro centavos(const QString &linha, int inicio, int n, const QString &nome)
+util::Dinheiro centavos(const auto &linha, int inicio, int n, const QString &nome)
 {
     return util::Dinheiro::centavos(campoNumerico(linha, inicio, 13, n, nome).toLongLong());
 }
@@ -406,18 +408,19 @@ QDateTime dataOuAgora(const QString &campo, const QDateTime &agora)
     return d.isValid() ? QDateTime(d, QTime(0, 0)) : agora;
 }
 
-RetornoLido leRetorno(const QStringList &linhas, const QDateTime &agora, bool itau)
+template <typename Linhas>
+RetornoLido leRetorno(const Linhas &linhas, const QDateTime &agora, bool itau)
 {
     if (linhas.isEmpty() || linhas.first().size() < (itau ? 113 : 100))
         throw ArquivoRecusado(QStringLiteral("O cabeçalho do arquivo de retorno é curto demais."));
     RetornoLido r;
-    const QString &h = linhas.first();
-    r.dtGeracao = dataOuAgora(h.mid(94, 6), agora);
+    const auto &h = linhas.first();
+    r.dtGeracao = dataOuAgora(QString(h.mid(94, 6)), agora);
     if (itau)
         r.nnArquivo = campoNumerico(h, 109, 5, 1, QStringLiteral("o número do arquivo")).toInt();
     const QList<int> pagamentos = itau ? QList<int>{6, 7, 8} : QList<int>{6, 15, 17};
     for (int i = 1; i < linhas.size(); ++i) {
-        const QString &l = linhas[i];
+        const auto &l = linhas[i];
         if (!l.startsWith(QLatin1Char('1')))
             continue;
         const int n = i + 1;
@@ -428,15 +431,15 @@ RetornoLido leRetorno(const QStringList &linhas, const QDateTime &agora, bool it
                     : campoNumerico(l, 71, 11, n, QStringLiteral("o nosso número"));
         d.mov = campoNumerico(l, 109, 2, n, QStringLiteral("a ocorrência"));
         if (itau)
-            d.conta = l.mid(23, 5).trimmed() + QLatin1Char('-') + l.mid(28, 1).trimmed();
-        const QDate oc = DataRetorno(l.mid(110, 6), agora.date().year());
+            d.conta = QString(l.mid(23, 5).trimmed()) + QLatin1Char('-') + QString(l.mid(28, 1).trimmed());
+        const QDate oc = DataRetorno(QString(l.mid(110, 6)), agora.date().year());
         if (!oc.isValid() && pagamentos.contains(d.mov.toInt()))
             throw ArquivoRecusado(QStringLiteral("Linha %1 do arquivo de retorno: a data de ocorrência \"%2\" de um pagamento"
-                                                 " é inválida.").arg(n).arg(l.mid(110, 6)));
+                                                 " é inválida.").arg(n).arg(QString(l.mid(110, 6))));
         d.dtOcorrencia = oc.isValid() ? QDateTime(oc, QTime(0, 0)) : agora;
         d.tarifa = centavos(l, 176, n, QStringLiteral("a tarifa"));
         d.valor = centavos(l, 254, n, QStringLiteral("o valor pago"));
-        const QString cred = l.mid(295, 6);
+        const QString cred(l.mid(295, 6));
         if (cred != QStringLiteral("000000"))
             d.dtCredito = dataOuAgora(cred, agora);
         r.detalhes << d;
@@ -444,14 +447,21 @@ RetornoLido leRetorno(const QStringList &linhas, const QDateTime &agora, bool it
     return r;
 }
 
-QStringList linhasDoArquivo(const QString &caminho)
+// The file's bytes and its lines as views of them (Latin-1, without their line ends).
+struct ArquivoRetorno {
+    QByteArray conteudo;
+    QList<QLatin1StringView> linhas;
+};
+
+ArquivoRetorno linhasDoArquivo(const QString &caminho)
 {
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly))
         throw ArquivoRecusado(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, f.errorString()));
-    // Each line converted straight from the file's bytes (no copy of the line in between).
-    const QByteArray conteudo = f.readAll();
-    QStringList linhas;
+    ArquivoRetorno a;
+    a.conteudo = f.readAll();
+    const QByteArray &conteudo = a.conteudo;
+    QList<QLatin1StringView> &linhas = a.linhas;
     linhas.reserve(conteudo.count('\n') + 1);
     qsizetype inicio = 0;
     for (;;) {
@@ -459,9 +469,9 @@ QStringList linhasDoArquivo(const QString &caminho)
         qsizetype n = (fim < 0 ? conteudo.size() : fim) - inicio;
         if (n > 0 && conteudo.at(inicio + n - 1) == '\r')
             --n;
-        linhas << QString::fromLatin1(conteudo.constData() + inicio, n);
+        linhas << QLatin1StringView(conteudo.constData() + inicio, n);
         if (fim < 0)
-            return linhas;
+            return a;
         inicio = fim + 1;
     }
 }
@@ -495,29 +505,54 @@ void elemento(QString &lista, const QString &v, bool nulo = false)
     lista += QLatin1Char('"');
 }
 
-// "yyyy-MM-dd HH:mm:ss", as the server reads a timestamp; written directly, a file holds many.
+// Writes v in n digits, zeros on the left.
+void digitos(char *&p, int v, int n)
+{
+    for (int i = n - 1; i >= 0; --i, v /= 10)
+        p[i] = char('0' + v % 10);
+    p += n;
+}
+
+// "yyyy-MM-dd HH:mm:ss", as the server reads a timestamp; written digit by digit, a file holds many.
 QString dataHoraDaLista(const QDateTime &d)
 {
     if (!d.isValid())
         return {};
     const QDate a = d.date();
     const QTime h = d.time();
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", a.year(), a.month(), a.day(), h.hour(), h.minute(), h.second());
+    char b[19];
+    char *p = b;
+    digitos(p, a.year(), 4);
+    *p++ = '-';
+    digitos(p, a.month(), 2);
+    *p++ = '-';
+    digitos(p, a.day(), 2);
+    *p++ = ' ';
+    digitos(p, h.hour(), 2);
+    *p++ = ':';
+    digitos(p, h.minute(), 2);
+    *p++ = ':';
+    digitos(p, h.second(), 2);
+    return QString::fromLatin1(b, sizeof b);
 }
 
 QString valorTexto(const util::Dinheiro &v)
 {
     const qint64 c = v.emCentavos();
-    return QStringLiteral("%1.%2").arg(c / 100).arg(c % 100, 2, 10, QLatin1Char('0'));
+    const int resto = int(c % 100 < 0 ? -(c % 100) : c % 100);
+    QString t = QString::number(c / 100);
+    t += QLatin1Char('.');
+    t += QLatin1Char(char('0' + resto / 10));
+    t += QLatin1Char(char('0' + resto % 10));
+    return t;
 }
 
 ResultadoRetorno processa(const QString &caminho, bool itau)
 {
-    const QStringList linhas = linhasDoArquivo(caminho);
+    const ArquivoRetorno arquivo = linhasDoArquivo(caminho);
     ResultadoRetorno r;
     TAcao::Executa([&](TAcao &a) {
-        const RetornoLido lido = itau ? LeRetornoItau(linhas, agoraDoServidor(a.conexao()))
-                                      : LeRetornoBradesco(linhas, agoraDoServidor(a.conexao()));
+        const RetornoLido lido = leRetorno(arquivo.linhas, agoraDoServidor(a.conexao()), itau);
         QList<db::ArgProc> args = {{QStringLiteral("nnArquivoRetorno"), itau ? lido.nnArquivo : 0},
                                    {QStringLiteral("dtGeracao"), lido.dtGeracao},
                                    {QStringLiteral("idUsuarioProcessa"), QVariant()},
