@@ -487,22 +487,26 @@ struct TLinhasFila::Dados {
     void ordena()
     {
         const int n = res.linhas();
+        // The keys read once per row (a null return as an empty text, the key's value as the server wrote it).
+        struct Chave {
+            QByteArrayView retorno, solicitacao;
+            int id;
+        };
+        std::vector<Chave> chaves(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            chaves[size_t(r)] = {bytes(r, 2), bytes(r, 3), inteiro(r, 0)};
         ordem.resize(size_t(n));
         for (int r = 0; r < n; ++r)
             ordem[size_t(r)] = r;
-        std::stable_sort(ordem.begin(), ordem.end(), [this](int a, int b) {
-            const bool ra = !res.nulo(a, 2), rb = !res.nulo(b, 2);
-            if (ra != rb)
-                return ra;
-            if (ra) {
-                const int c = bytes(a, 2).compare(bytes(b, 2));
-                if (c != 0)
-                    return c > 0;
-            }
-            const int c = bytes(a, 3).compare(bytes(b, 3));
-            if (c != 0)
+        std::stable_sort(ordem.begin(), ordem.end(), [&chaves](int a, int b) {
+            const Chave &x = chaves[size_t(a)], &y = chaves[size_t(b)];
+            if (x.retorno.isEmpty() != y.retorno.isEmpty())
+                return !x.retorno.isEmpty();
+            if (const int c = x.retorno.compare(y.retorno))
+                return c > 0;
+            if (const int c = x.solicitacao.compare(y.solicitacao))
                 return c < 0;
-            return inteiro(a, 0) < inteiro(b, 0);
+            return x.id < y.id;
         });
         feitas.resize(size_t(n));
     }
