@@ -1,6 +1,7 @@
 // The back office's queue with "TODAS" over a whole year of requests of every kind: the queue's load
-// (the union over the request view with its joins and per-row reads, rows turned into the list's values)
-// beside a plain read of the same year's request rows, and their ratio.
+// (the union over the request view with its joins and set reads, the rows in the queue's order; a row's
+// texts are made when the list shows it) beside a plain read of the same year's request rows, and their
+// ratio; apart, what making the texts of every row would add (the list makes only those it shows).
 // The invoice table can be made `invoiceFactor` times larger with other contracts' invoices (same requests):
 // the queue reads only the invoices of its requests' contracts, so its time must not follow the table.
 //   bench_fila [requests=50000] [runs=5] [invoiceFactor=1]
@@ -125,9 +126,18 @@ int main(int argc, char **argv)
         });
     const Medida md = mede(vezes, fila);
     const Medida cr = mede(vezes, cru);
+    auto todas = [&](int) {
+        const cpd::TLinhasFila linhas = cpd::LeFila(&env.dm.ADOConnection1, f);
+        int n = 0;
+        for (const cpd::TLinhaFila &l : linhas)
+            n += l.Caption.isEmpty() ? 0 : 1;
+        return n;
+    };
+    const Medida tt = mede(vezes, todas);
     std::printf("%-30s %10s %10s %9s\n", "\"TODAS\" over a year", "median", "p95", "rows");
     std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "queue load", md.mediana, md.p95, md.linhas);
     std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "plain read of the rows", cr.mediana, cr.p95, cr.linhas);
+    std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "load + texts of every row", tt.mediana, tt.p95, tt.linhas);
     std::printf("ratio queue / plain read: %.1f; peak memory %ld MB\n", cr.mediana > 0 ? md.mediana / cr.mediana : 0.0,
                 testsupport::peakKb() / 1024);
     return 0;

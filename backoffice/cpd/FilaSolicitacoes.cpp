@@ -10,6 +10,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace cpd {
@@ -19,9 +20,10 @@ namespace {
 // The queue reads each value of a row in the statement, as the list shows it: the details of the requests
 // come from set reads over the requests the filter selects by their own columns (%1, each detail table
 // joined to them directly), each read once and hashed, not looked up row by row; the invoices the details
-// name are read by key inside them (each a lookup of its own, "offset 0" keeping it one). The rows come in
-// the queue's order (sorted in memory: the statement runs as a report's), read as bytes without a QVariant
-// per value.
+// name are read by key inside them (each a lookup of its own, "offset 0" keeping it one). Each detail read
+// gives a request one row at most, joined to the contract requests by its key. The rows come unsorted and
+// are kept as the bytes the server sent: the client puts them in the queue's order and makes a row's texts
+// when the row is read.
 const char *const kFilaComum = R"(
 with RJ as materialized (select X.idSolicitacao from cpdRejeicao X join cpdSolicitacao S on S.idSolicitacao = X.idSolicitacao
         where X.dtRetificada is null%1 group by X.idSolicitacao),
@@ -70,32 +72,7 @@ CC as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao,
               (select FT.cdReferencia from cntFatura FT where FT.idFatura = X.idFatura) as cdReferencia
          from cpdSolicitacao S join cpdCartao X on X.idSolicitacao = S.idSolicitacao
         where X.idFatura is not null%1
-        order by X.idSolicitacao, X.idCartaoSolicitacao),
--- The details of each request in one row (each read above gives a request one row at most).
-DET as materialized (select U.idSolicitacao, bool_or(U.flExclusao) as flExclusao, bool_or(U.flAlteracao) as flAlteracao,
-              bool_or(U.flInclusao) as flInclusao, max(U.dtAdesao) as dtAdesao, max(U.dtAdesaoNova) as dtAdesaoNova,
-              max(U.dtPagoFatura) as dtPagoFatura, bool_or(U.flMigracao) as flMigracao, bool_or(U.flAlteraPlano) as flAlteraPlano,
-              max(U.nmTitularDe) as nmTitularDe, max(U.dtPagoMigracao) as dtPagoMigracao, bool_or(U.flCarne) as flCarne,
-              max(U.cdRefInicial) as cdRefInicial, max(U.cdRefFinal) as cdRefFinal, max(U.cdReferencia) as cdReferencia
-         from (select A.idSolicitacao, A.flExclusao, A.flAlteracao, A.flInclusao, A.dtAdesao, A.dtAdesaoNova, A.dtPagoFatura,
-                      (null::cpdAlteracaoContratual).flMigracao, (null::cpdAlteracaoContratual).flAlteraPlano,
-                      (null::cpdAlteracaoContratual).nmTitularDe, (null::cntFatura).dtPago as dtPagoMigracao,
-                      (null::cpdCarne).flCarne, (null::cpdCarne).cdRefInicial, (null::cpdCarne).cdRefFinal,
-                      (null::cntFatura).cdReferencia
-                 from AD A
-               union all
-               select AC.idSolicitacao, null, null, null, null, null, null, AC.flMigracao, AC.flAlteraPlano, AC.nmTitularDe,
-                      AC.dtPagoMigracao, null, null, null, null
-                 from AC
-               union all
-               select CA.idSolicitacao, null, null, null, null, null, null, null, null, null, null, CA.flCarne, CA.cdRefInicial,
-                      CA.cdRefFinal, null
-                 from CA
-               union all
-               select CC.idSolicitacao, null, null, null, null, null, null, null, null, null, null, null, null, null,
-                      CC.cdReferencia
-                 from CC) U
-        group by U.idSolicitacao)
+        order by X.idSolicitacao, X.idCartaoSolicitacao)
 )";
 
 // The columns both selects share, in the order LeFila reads them: the key, the status, the sort keys, then
@@ -159,8 +136,8 @@ const char *const kFilaVendas = R"(
 // The contract requests: booklets and boletos, cards, changes, copies, add-ons and attachments. The values
 // every such row has alike come null: LeFila fills them (kConstantesContrato).
 const char *const kFilaContratos = R"(
-       case when S.idOperacao = 10 and D.flInclusao then coalesce(to_char(D.dtPagoFatura, 'DD/MM/YYYY'), 'N')
-            when S.idOperacao = 3 and D.flMigracao then coalesce(to_char(D.dtPagoMigracao, 'DD/MM/YYYY'), 'N')
+       case when S.idOperacao = 10 and AD.flInclusao then coalesce(to_char(AD.dtPagoFatura, 'DD/MM/YYYY'), 'N')
+            when S.idOperacao = 3 and AC.flMigracao then coalesce(to_char(AC.dtPagoMigracao, 'DD/MM/YYYY'), 'N')
             else 'I' end as AdesaoPaga,
        null::text as PEAPaga,
        coalesce(UV.idVevev, 0)::text as VevevTelemarketingComercial,
@@ -171,8 +148,8 @@ const char *const kFilaContratos = R"(
        C.idContrato::text as idContratoVenda,
        null::text as QtdFaturaAtualizar,
        'S' as flSolicitacao,
-       case when S.idOperacao = 3 and D.flMigracao then '1' else '0' end as flMigracao,
-       case when coalesce(D.flInclusao, false) then 'S' else 'N' end as flInclusao,
+       case when S.idOperacao = 3 and AC.flMigracao then '1' else '0' end as flMigracao,
+       case when coalesce(AD.flInclusao, false) then 'S' else 'N' end as flInclusao,
        coalesce(S.idFilial::text, '') as idFilial,
        null::text as dtSolicitacao,
        coalesce(S.idUsuarioSolicita::text, ' ') as idUsuarioSolicita,
@@ -180,9 +157,12 @@ const char *const kFilaContratos = R"(
        null::text as idVenda,
        null::text as flExigeBaixaEfetivacao,
        null::text as QtdEfetivacaoPaga,
-       case when coalesce(D.flAlteraPlano, false) then 'True' else 'False' end as flAlteraPlano
+       case when coalesce(AC.flAlteraPlano, false) then 'True' else 'False' end as flAlteraPlano
   from cpdSolicitacao S
-  left join DET D on D.idSolicitacao = S.idSolicitacao
+  left join AD on AD.idSolicitacao = S.idSolicitacao
+  left join AC on AC.idSolicitacao = S.idSolicitacao
+  left join CA on CA.idSolicitacao = S.idSolicitacao
+  left join CC on CC.idSolicitacao = S.idSolicitacao
   join cntContrato C on C.idContrato = S.idContrato
   join cpdOperacao O on O.idOperacao = S.idOperacao
   join vwUsuario U on U.idUsuario = S.idUsuarioSolicita
@@ -199,16 +179,16 @@ const char *const kFilaVendasOperacao = R"(
        coalesce(cast(O.nmOperacao as varchar), '') as nmOperacao,
        cast('TITULAR: ' || rtrim(coalesce(V.nmCliente, '')) as varchar) as dsDetalhes,)";
 const char *const kFilaContratosOperacao = R"(
-       coalesce(cast(case when S.idOperacao = 1 and D.flCarne then 'Solicitação de Carnê'
-                                when S.idOperacao = 1 and not D.flCarne then 'Solicitação de Boleto'
-                                when S.idOperacao = 3 and D.flMigracao then 'Alteração Contratual - Migração'
-                                when S.idOperacao = 10 and D.flExclusao then 'Exclusão de Aditivo'
-                                when S.idOperacao = 10 and D.flAlteracao then 'Alteração de Aditivo'
+       coalesce(cast(case when S.idOperacao = 1 and CA.flCarne then 'Solicitação de Carnê'
+                                when S.idOperacao = 1 and not CA.flCarne then 'Solicitação de Boleto'
+                                when S.idOperacao = 3 and AC.flMigracao then 'Alteração Contratual - Migração'
+                                when S.idOperacao = 10 and AD.flExclusao then 'Exclusão de Aditivo'
+                                when S.idOperacao = 10 and AD.flAlteracao then 'Alteração de Aditivo'
                                 else O.nmOperacao end as varchar), '') as nmOperacao,
        coalesce(cast(case S.idOperacao
-                                when 1 then D.cdRefInicial || ' a ' || D.cdRefFinal
-                                when 3 then rtrim(D.nmTitularDe)
-                                when 2 then D.cdReferencia
+                                when 1 then CA.cdRefInicial || ' a ' || CA.cdRefFinal
+                                when 3 then rtrim(AC.nmTitularDe)
+                                when 2 then CC.cdReferencia
                                 else '' end as varchar), '') as dsDetalhes,)";
 
 // The conditions both selects share; contrato and adesao name each select's own column.
@@ -280,6 +260,11 @@ QString textoDataHora(QByteArrayView t, QLatin1StringView antes, QLatin1StringVi
     r += parte(11, segundos ? 8 : 5);
     return r;
 }
+
+} // namespace
+
+// The helpers the rows use to make their texts (named: the rows' shared data holds them).
+namespace textosfila {
 
 // The values each half of the statement sends null because all its rows have them alike, by sub-item.
 struct Constante {
@@ -354,6 +339,10 @@ private:
     QHash<QByteArray, QString> m_longos;
 };
 
+} // namespace textosfila
+
+namespace {
+
 // A date or date-and-time text of the list read back (an unattended row's blank as 01/01/1900 08:00).
 QDateTime lerDataFila(const QString &t, bool vazioComoBase)
 {
@@ -388,6 +377,11 @@ int comparaNumerosFila(const QString &ta, const QString &tb)
 
 } // namespace
 
+namespace {
+// The rows of a result, in the queue's order.
+TLinhasFila linhasDe(db::ResultadoBruto res);
+} // namespace
+
 QString EstadoAtualizacao(bool flAtualizaFaturaVencidas, bool temFlag, int PEAPaga, int qtdFaturaAtualizar)
 {
     if (!temFlag || !flAtualizaFaturaVencidas)
@@ -395,12 +389,12 @@ QString EstadoAtualizacao(bool flAtualizaFaturaVencidas, bool temFlag, int PEAPa
     return PEAPaga < qtdFaturaAtualizar ? QStringLiteral("N") : QStringLiteral("S");
 }
 
-QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::function<void(db::Query &)> &antesDeAbrir)
+TLinhasFila LeFila(db::Connection *conn, const TFiltroFila &f, const std::function<void(db::Query &)> &antesDeAbrir)
 {
     const QString adesaoContrato = QStringLiteral(
-        "case when S.idOperacao = 10 and D.flExclusao then C.dtAdesao"
-        " when S.idOperacao = 10 and D.flAlteracao then D.dtAdesaoNova::timestamp"
-        " when S.idOperacao = 10 and D.flInclusao then D.dtAdesao::timestamp else C.dtAdesao end");
+        "case when S.idOperacao = 10 and AD.flExclusao then C.dtAdesao"
+        " when S.idOperacao = 10 and AD.flAlteracao then AD.dtAdesaoNova::timestamp"
+        " when S.idOperacao = 10 and AD.flInclusao then AD.dtAdesao::timestamp else C.dtAdesao end");
     db::Query q(conn);
     // Planned for this filter's values on every run (the prepared statement's generic plan reads the
     // period's rows the slow way after a few runs), its hashes in memory.
@@ -412,8 +406,7 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
              + QStringLiteral("\nunion all")
              + QString::fromUtf8(kFilaColunas).arg(adesaoContrato, QStringLiteral("C.cdContrato"))
              + QString::fromUtf8(kFilaContratosOperacao) + QString::fromUtf8(kFilaColunasFim) + QString::fromUtf8(kFilaContratos)
-             + condicoesFila(f, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao"))
-             + QStringLiteral("\norder by ordRetorno desc nulls last, ordSolicitacao, idSolicitacao"));
+             + condicoesFila(f, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao")));
     if (f.idSolicitacao != 0)
         q.bind(QStringLiteral("idSolicitacao"), f.idSolicitacao);
     if (f.idOperacao != 0)
@@ -436,13 +429,34 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
     }
     if (antesDeAbrir)
         antesDeAbrir(q);
-    const db::ResultadoBruto res = q.abreBruto();
+    return linhasDe(q.abreBruto());
+}
 
-    // The rows come in the queue's order (the statement's): returned first, the latest return first; then
-    // the oldest request first.
-    const int n = res.linhas();
-    const auto bytes = [&res](int r, int c) { return QByteArrayView(res.valor(r, c), res.tamanho(r, c)); };
-    const auto inteiro = [&bytes](int r, int c) {
+// ---- the rows of a load
+
+using namespace textosfila;
+
+struct TLinhasFila::Dados {
+    db::ResultadoBruto res;
+    // The rows of the result in the queue's order.
+    std::vector<int> ordem;
+    // The rows whose texts were made, by row (null until the first read).
+    std::vector<std::unique_ptr<TLinhaFila>> feitas;
+    // The texts of the columns whose values repeat, made once per distinct value and shared by the rows.
+    std::vector<TextosRepetidos> colunas = std::vector<TextosRepetidos>(TLinhaFila::QtdSubItens);
+    std::vector<std::pair<int, QString>> constantesVenda = constantes(kConstantesVenda),
+                                         constantesContrato = constantes(kConstantesContrato);
+
+    static std::vector<std::pair<int, QString>> constantes(const auto &lista)
+    {
+        std::vector<std::pair<int, QString>> v;
+        for (const Constante &c : lista)
+            v.emplace_back(c.item, QString::fromLatin1(c.texto));
+        return v;
+    }
+    QByteArrayView bytes(int r, int c) const { return QByteArrayView(res.valor(r, c), res.tamanho(r, c)); }
+    int inteiro(int r, int c) const
+    {
         int v = 0;
         bool negativo = false;
         for (const char ch : bytes(r, c)) {
@@ -452,61 +466,145 @@ QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::
                 v = v * 10 + (ch - '0');
         }
         return negativo ? -v : v;
-    };
+    }
+    // flSolicitacao (20) tells the half the row came from, and so the constants of its null values.
+    const std::vector<std::pair<int, QString>> &fixos(int r) const
+    {
+        return bytes(r, 4 + 20) == QByteArrayView("S") ? constantesContrato : constantesVenda;
+    }
+    const QString *fixo(int r, int i) const
+    {
+        if (!res.nulo(r, 4 + i))
+            return nullptr;
+        const auto &lista = fixos(r);
+        const auto it = std::find_if(lista.begin(), lista.end(), [i](const auto &c) { return c.first == i; });
+        return it != lista.end() ? &it->second : nullptr;
+    }
+    std::unique_ptr<TLinhaFila> faz(int r);
 
-    // Every value is the list's text already: the row is copied as it came. The values that repeat (names,
-    // codes, flags) are converted once per distinct text and shared by the rows; the names and texts lose
-    // their outer blanks (2 to 11).
-    std::vector<TextosRepetidos> colunas(TLinhaFila::QtdSubItens);
+    // The queue's order: returned first, the latest return first; then the oldest request first (then the
+    // key). The server writes a timestamp as "YYYY-MM-DD HH:MM:SS[.ffffff]", so its text sorts as the time.
+    void ordena()
+    {
+        const int n = res.linhas();
+        // The keys read once per row (a null return as an empty text, the key's value as the server wrote it).
+        struct Chave {
+            QByteArrayView retorno, solicitacao;
+            int id;
+        };
+        std::vector<Chave> chaves(static_cast<size_t>(n));
+        for (int r = 0; r < n; ++r)
+            chaves[size_t(r)] = {bytes(r, 2), bytes(r, 3), inteiro(r, 0)};
+        ordem.resize(size_t(n));
+        for (int r = 0; r < n; ++r)
+            ordem[size_t(r)] = r;
+        std::stable_sort(ordem.begin(), ordem.end(), [&chaves](int a, int b) {
+            const Chave &x = chaves[size_t(a)], &y = chaves[size_t(b)];
+            if (x.retorno.isEmpty() != y.retorno.isEmpty())
+                return !x.retorno.isEmpty();
+            if (const int c = x.retorno.compare(y.retorno))
+                return c > 0;
+            if (const int c = x.solicitacao.compare(y.solicitacao))
+                return c < 0;
+            return x.id < y.id;
+        });
+        feitas.resize(size_t(n));
+    }
+};
+
+// Every value is the list's text already: the row is copied as it came. The values that repeat (names,
+// codes, flags) are converted once per distinct text and shared by the rows; the names and texts lose
+// their outer blanks (2 to 11).
+std::unique_ptr<TLinhaFila> TLinhasFila::Dados::faz(int r)
+{
+    auto linha = std::make_unique<TLinhaFila>();
+    TLinhaFila &l = *linha;
     // dsDetalhes (the holder's name) and idVenda differ from row to row.
     const auto repete = [](int i) { return i != 6 && i != 27; };
-    const auto constantes = [](const auto &lista) {
-        std::vector<std::pair<int, QString>> v;
-        for (const Constante &c : lista)
-            v.emplace_back(c.item, QString::fromLatin1(c.texto));
-        return v;
-    };
-    const std::vector<std::pair<int, QString>> constantesVenda = constantes(kConstantesVenda),
-                                               constantesContrato = constantes(kConstantesContrato);
-    QList<TLinhaFila> linhas;
-    linhas.reserve(n);
-    for (int r = 0; r < n; ++r) {
-        TLinhaFila &l = linhas.emplace_back();
-        l.idSolicitacao = inteiro(r, 0);
-        l.Status = inteiro(r, 1);
-        const QByteArrayView solicitacao = bytes(r, 3);
-        l.Caption = textoDataHora(solicitacao, QLatin1StringView(), QLatin1StringView("  "), false);
-        QString *destino[TLinhaFila::QtdSubItens] = {
-            &l.dtAdesao, &l.dtAtendida, &l.cdContrato, &l.nmFilialAdministrativa, &l.nmFilial, &l.nmOperacao, &l.dsDetalhes,
-            &l.nmFilialUsuarioSolicita, &l.nmUsuarioSolicita, &l.UsuarioAtende, &l.flAte, &l.AdesaoPaga, &l.PEAPaga,
-            &l.VevevTelemarketingComercial, &l.idPosVendaStatus, &l.idContrato, &l.idOperacao, &l.idEmpresa, &l.idContratoVenda,
-            &l.QtdFaturaAtualizar, &l.flSolicitacao, &l.flMigracao, &l.flInclusao, &l.idFilial, &l.dtSolicitacao,
-            &l.idUsuarioSolicita, &l.qtOperacao, &l.idVenda, &l.flExigeBaixaEfetivacao, &l.QtdEfetivacaoPaga, &l.flAlteraPlano};
-        // flSolicitacao (20) tells the half the row came from, and so its constants.
-        const bool contrato = bytes(r, 4 + 20) == QByteArrayView("S");
-        const std::vector<std::pair<int, QString>> &fixos = contrato ? constantesContrato : constantesVenda;
-        for (int i = 2; i < TLinhaFila::QtdSubItens; ++i) {
-            if (i == 24)
-                continue;
-            if (res.nulo(r, 4 + i)) {
-                const auto fixo = std::find_if(fixos.begin(), fixos.end(), [i](const auto &c) { return c.first == i; });
-                if (fixo != fixos.end()) {
-                    *destino[i] = fixo->second;
-                    continue;
-                }
-            }
-            const QByteArrayView b = bytes(r, 4 + i);
-            if (repete(i))
-                *destino[i] = colunas[size_t(i)].texto(b, i <= 11);   // shared, not copied
-            else
-                *destino[i] = textoDe(b, i <= 11);
+    l.idSolicitacao = inteiro(r, 0);
+    l.Status = inteiro(r, 1);
+    const QByteArrayView solicitacao = bytes(r, 3);
+    l.Caption = textoDataHora(solicitacao, QLatin1StringView(), QLatin1StringView("  "), false);
+    QString *destino[TLinhaFila::QtdSubItens] = {
+        &l.dtAdesao, &l.dtAtendida, &l.cdContrato, &l.nmFilialAdministrativa, &l.nmFilial, &l.nmOperacao, &l.dsDetalhes,
+        &l.nmFilialUsuarioSolicita, &l.nmUsuarioSolicita, &l.UsuarioAtende, &l.flAte, &l.AdesaoPaga, &l.PEAPaga,
+        &l.VevevTelemarketingComercial, &l.idPosVendaStatus, &l.idContrato, &l.idOperacao, &l.idEmpresa, &l.idContratoVenda,
+        &l.QtdFaturaAtualizar, &l.flSolicitacao, &l.flMigracao, &l.flInclusao, &l.idFilial, &l.dtSolicitacao,
+        &l.idUsuarioSolicita, &l.qtOperacao, &l.idVenda, &l.flExigeBaixaEfetivacao, &l.QtdEfetivacaoPaga, &l.flAlteraPlano};
+    for (int i = 2; i < TLinhaFila::QtdSubItens; ++i) {
+        if (i == 24)
+            continue;
+        if (const QString *f = fixo(r, i)) {
+            *destino[i] = *f;
+            continue;
         }
-        l.dtAdesao = res.nulo(r, 4) ? QStringLiteral(" ")
-                                     : textoDataHora(bytes(r, 4), QLatin1StringView("    "), QLatin1StringView(" "), false);
-        l.dtAtendida = res.nulo(r, 5) ? QStringLiteral(" ") : textoDataHora(bytes(r, 5), QLatin1StringView(), QLatin1StringView(" "), false);
-        l.dtSolicitacao = textoDataHora(solicitacao, QLatin1StringView(), QLatin1StringView(" "), true);
+        const QByteArrayView b = bytes(r, 4 + i);
+        if (repete(i))
+            *destino[i] = colunas[size_t(i)].texto(b, i <= 11);   // shared, not copied
+        else
+            *destino[i] = textoDe(b, i <= 11);
     }
-    return linhas;
+    l.dtAdesao = res.nulo(r, 4) ? QStringLiteral(" ")
+                                : textoDataHora(bytes(r, 4), QLatin1StringView("    "), QLatin1StringView(" "), false);
+    l.dtAtendida = res.nulo(r, 5) ? QStringLiteral(" ") : textoDataHora(bytes(r, 5), QLatin1StringView(), QLatin1StringView(" "), false);
+    l.dtSolicitacao = textoDataHora(solicitacao, QLatin1StringView(), QLatin1StringView(" "), true);
+    return linha;
+}
+
+namespace {
+TLinhasFila linhasDe(db::ResultadoBruto res)
+{
+    auto d = std::make_shared<TLinhasFila::Dados>();
+    d->res = std::move(res);
+    d->ordena();
+    return TLinhasFila(std::move(d));
+}
+} // namespace
+
+TLinhasFila::TLinhasFila() : d(std::make_shared<Dados>()) {}
+
+int TLinhasFila::size() const { return d->res.linhas(); }
+
+const TLinhaFila &TLinhasFila::at(int i) const
+{
+    Q_ASSERT(i >= 0 && i < size());
+    std::unique_ptr<TLinhaFila> &l = d->feitas[size_t(i)];
+    if (!l)
+        l = d->faz(d->ordem[size_t(i)]);
+    return *l;
+}
+
+int TLinhasFila::idSolicitacao(int i) const { return d->inteiro(d->ordem[size_t(i)], 0); }
+
+int TLinhasFila::Status(int i) const { return d->inteiro(d->ordem[size_t(i)], 1); }
+
+QByteArrayView TLinhasFila::Bruto(int linha, int subItem) const
+{
+    const int i = d->ordem[size_t(linha)];
+    if (subItem == 24)
+        return d->bytes(i, 3);
+    if (d->res.nulo(i, 4 + subItem)) {
+        const bool contrato = d->bytes(i, 4 + 20) == QByteArrayView("S");
+        for (const Constante &c : contrato ? std::span<const Constante>(kConstantesContrato) : std::span<const Constante>(kConstantesVenda))
+            if (c.item == subItem)
+                return QByteArrayView(c.texto);
+    }
+    return d->bytes(i, 4 + subItem);
+}
+
+int TLinhasFila::Inteiro(int i, int subItem) const
+{
+    const QByteArrayView b = Bruto(i, subItem);
+    return QByteArray::fromRawData(b.data(), b.size()).trimmed().toInt();
+}
+
+TLinhasFila::operator QList<TLinhaFila>() const
+{
+    QList<TLinhaFila> r;
+    r.reserve(size());
+    for (const TLinhaFila &l : *this)
+        r << l;
+    return r;
 }
 
 int ComparaLinhas(const TLinhaFila &a, const TLinhaFila &b, int coluna)

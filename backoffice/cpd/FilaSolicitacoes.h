@@ -28,8 +28,8 @@ struct TFiltroFila {
 };
 
 // The rows of the queue for a filter, in the queue's order (returned first, the latest return first;
-// then the oldest request first). antesDeAbrir sees the query before it runs (the diagnostic copy).
-QList<TLinhaFila> LeFila(db::Connection *conn, const TFiltroFila &f, const std::function<void(db::Query &)> &antesDeAbrir = {});
+// then the oldest request first), their texts made as they are read. antesDeAbrir sees the query before it runs (the diagnostic copy).
+TLinhasFila LeFila(db::Connection *conn, const TFiltroFila &f, const std::function<void(db::Query &)> &antesDeAbrir = {});
 
 // Catch-up payment state of a sale row.
 QString EstadoAtualizacao(bool flAtualizaFaturaVencidas, bool temFlag, int PEAPaga, int qtdFaturaAtualizar);

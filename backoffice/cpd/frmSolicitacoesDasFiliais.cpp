@@ -50,12 +50,18 @@ const QColor kRoxoAuditadaFila(128, 0, 128);
 constexpr int kColunaAdesaoFila = 1;
 constexpr int kRoleLinhaFila = Qt::UserRole + 1;
 
-// A list row that sorts by the queue's own comparison of its values.
+// A list row that shows its row's texts, made when the list first asks for them (only the rows shown are
+// formatted), and sorts by the queue's own comparison of its values.
 class ItemFila : public QTreeWidgetItem {
 public:
-    ItemFila(const QStringList &textos, const QList<TLinhaFila> *linhas, int indice)
-        : QTreeWidgetItem(textos), m_linhas(linhas), m_indice(indice)
+    ItemFila(const TLinhasFila *linhas, int indice) : m_linhas(linhas), m_indice(indice) {}
+    QVariant data(int coluna, int role) const override
     {
+        if ((role == Qt::DisplayRole || role == Qt::EditRole) && coluna >= 0 && coluna <= 13) {
+            const TLinhaFila &l = m_linhas->at(m_indice);
+            return coluna == 0 ? l.Caption : l.SubItem(coluna - 1);
+        }
+        return QTreeWidgetItem::data(coluna, role);
     }
     bool operator<(const QTreeWidgetItem &o) const override
     {
@@ -67,7 +73,7 @@ public:
     }
 
 private:
-    const QList<TLinhaFila> *m_linhas;
+    const TLinhasFila *m_linhas;
     int m_indice;
 };
 
@@ -329,7 +335,7 @@ void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
         f.porAdesao = f.adesaoInicio.isValid() && f.adesaoFim.isValid();
     }
 
-    const QList<TLinhaFila> lidas =
+    const TLinhasFila lidas =
         LeFila(&DM->ADOConnection1, f, [](db::Query &q) { Local->SalvaTextoSQL(&q, QStringLiteral("SolicitacoesDasFiliais_MontaQry.sql")); });
     Atual.idSolicitacao_Qry = QString::number(idSolicitacao);
     LSV->setUpdatesEnabled(false);
@@ -337,39 +343,42 @@ void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
     Linhas = lidas;
     QList<QTreeWidgetItem *> itens;
     itens.reserve(Linhas.size());
+    // The pictures and colours come from the values as read; the texts are made when a row is shown.
+    const auto bruto = [this](int i, int item) { return Linhas.Bruto(i, item); };
     for (int i = 0; i < Linhas.size(); ++i) {
-        const TLinhaFila &l = Linhas.at(i);
-        QStringList textos{l.Caption};
-        for (int s = 0; s <= 12; ++s)
-            textos << l.SubItem(s);
-        auto *it = new ItemFila(textos, &Linhas, i);
-        it->setData(0, Qt::UserRole, l.idSolicitacao);
+        auto *it = new ItemFila(&Linhas, i);
+        it->setData(0, Qt::UserRole, Linhas.idSolicitacao(i));
         it->setData(0, kRoleLinhaFila, i);
-        it->setIcon(0, backoffice::BolinhaStatus(corStatusFila(l.Status)));
+        it->setIcon(0, backoffice::BolinhaStatus(corStatusFila(Linhas.Status(i))));
         // The adhesion picture.
-        if (l.AdesaoPaga == QLatin1String("N"))
+        const QByteArrayView adesao = bruto(i, 11), atualizacao = bruto(i, 12);
+        if (adesao == QByteArrayView("N"))
             it->setIcon(kColunaAdesaoFila, backoffice::BolinhaStatus(kFaltaBaixaFila));
-        else if (!l.AdesaoPaga.isEmpty() && l.AdesaoPaga != QLatin1String("I"))
-            it->setIcon(kColunaAdesaoFila, backoffice::BolinhaStatus(l.PEAPaga == QLatin1String("N") ? kFaltaBaixaFila : kAdesaoBaixadaFila));
+        else if (!adesao.isEmpty() && adesao != QByteArrayView("I"))
+            it->setIcon(kColunaAdesaoFila, backoffice::BolinhaStatus(atualizacao == QByteArrayView("N") ? kFaltaBaixaFila : kAdesaoBaixadaFila));
         it->setData(kColunaAdesaoFila, Qt::UserRole,
-                    l.AdesaoPaga == QLatin1String("I") || l.AdesaoPaga.isEmpty()
+                    adesao == QByteArrayView("I") || adesao.isEmpty()
                         ? QString()
-                        : (l.AdesaoPaga == QLatin1String("N") || l.PEAPaga == QLatin1String("N") ? QStringLiteral("Falta de Baixa da Adesão")
-                                                                                                 : QStringLiteral("Adesão Baixada")));
-        const int status = l.Inteiro(14);
+                        : (adesao == QByteArrayView("N") || atualizacao == QByteArrayView("N") ? QStringLiteral("Falta de Baixa da Adesão")
+                                                                                               : QStringLiteral("Adesão Baixada")));
+        const int status = Linhas.Inteiro(i, 14);
         QColor fonte;
         if (status == 1 || status == 7)
             fonte = kRoxoAuditadaFila;
-        else if (l.flAte == QLatin1String("SIM"))
+        else if (bruto(i, 10) == QByteArrayView("SIM"))
             fonte = kAzulAtendimentoFila;
+        const bool telemarketing = Linhas.Inteiro(i, 13) > 0;
         for (int c = 0; c < LSV->columnCount(); ++c) {
-            if (l.Inteiro(13) > 0)
+            if (telemarketing)
                 it->setBackground(c, QColor(Qt::lightGray));
             if (fonte.isValid())
                 it->setForeground(c, fonte);
         }
         itens << it;
-        // The current request: the values of the last row read.
+    }
+    // The current request: the values of the last row read.
+    if (!Linhas.isEmpty()) {
+        const TLinhaFila &l = Linhas.at(Linhas.size() - 1);
         Atual.idContrato_Qry = l.idContrato;
         Atual.idFilial_Qry = l.idFilial;
         Atual.idUsuarioSolicita_Qry = l.idUsuarioSolicita;
@@ -494,8 +503,8 @@ void TfrmSolicitacoesDasFiliais::RecebeDeVolta(const TEntregaFila &e, const QStr
     // The mark-attended step reads the current request the load left; a load that found nothing (the
     // request left the filter meanwhile, e.g. attended by someone else) would leave another row's values.
     bool carregada = false;
-    for (const TLinhaFila &l : Linhas)
-        carregada = carregada || l.idSolicitacao == e.idSolicitacao;
+    for (int i = 0; i < Linhas.size(); ++i)
+        carregada = carregada || Linhas.idSolicitacao(i) == e.idSolicitacao;
     if (e.ReMarcaAtendidaSolicitacao) {
         if (!carregada)
             Local->MSG_OK(QStringLiteral("A solicitação não está mais na lista com os filtros da fila; ela não foi gravada como atendida."));

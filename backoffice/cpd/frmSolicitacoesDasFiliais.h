@@ -41,7 +41,7 @@ public:
     // The request being worked on (its values from the last row loaded) and the attendance time a viewer
     // handed back (Atual.TempoAtendimento).
     atendimento::TSolicitacaoAtual Atual;
-    QList<cpd::TLinhaFila> Linhas;         // the rows of the last load, in load order
+    cpd::TLinhasFila Linhas;               // the rows of the last load, in load order
 
     // ---- controls
     QComboBox *CmbRegionais, *cmbFilial, *cmbFiltrarPor;

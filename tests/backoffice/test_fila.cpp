@@ -144,6 +144,28 @@ TEST_F(FilaCPD, FiltrosStatusEAdesao)
     EXPECT_TRUE(ids(*f).isEmpty());
 }
 
+// The order among several returned rows and among requests of the same second: the latest return first,
+// then the request time to the fraction of a second, then the key; each row's texts follow its key.
+TEST_F(FilaCPD, OrdemDasDevolvidasEDasHorasIguais)
+{
+    MessageRecorder msgs;
+    const QString hora = QStringLiteral("update cpdSolicitacao set dtSolicitacao = current_date + time '%2' where idSolicitacao = %1");
+    const int fracao = pedido(12, 501, "07:00", hora.arg(QStringLiteral("%1"), QStringLiteral("07:00:00.25")));
+    const int inteira = pedido(12, 501, "07:00"), mesmaHora = pedido(12, 501, "07:00");
+    sql(QStringLiteral("update cpdSolicitacao set dtRetorno = localtimestamp + interval '1 hour' where idSolicitacao = %1").arg(paga));
+    Fila *f = abreFila();
+    f->btnAtualizar->click();
+    EXPECT_EQ(ids(*f), (QList<int>{paga, reanalise, inteira, mesmaHora, fracao, atualiza, semAdesao, migracao, anexo}));
+    for (const int id : {paga, fracao, anexo}) {
+        EXPECT_EQ(valores(*f, id).idSolicitacao, id);
+        EXPECT_EQ(linha(*f, id)->text(0), valores(*f, id).Caption);
+    }
+    EXPECT_EQ(linha(*f, fracao)->text(0), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  07:00"));
+    EXPECT_EQ(linha(*f, paga)->text(13), QStringLiteral("I")) << "a sale that is no catch-up";
+    EXPECT_FALSE(linha(*f, paga)->text(5).isEmpty());
+    EXPECT_EQ(linha(*f, paga)->text(5), valores(*f, paga).nmFilial);
+}
+
 // Every value of a sale row and of contract rows with and without details, as the list carries them: the
 // values each half has alike, the details read per request and the invoices they name.
 TEST_F(FilaCPD, TodosOsValoresDasDuasMetades)
