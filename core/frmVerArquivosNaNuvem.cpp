@@ -6,6 +6,7 @@
 #include "core/util/FormatosBR.h"
 #include "core/util/Textos.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,8 +35,7 @@ const char *const kFiltro = "Todos os Arquivos (*.*);;Imagens (*.bmp *.jpg *.jpe
 
 QToolButton *botaoDaBarra(QWidget *pai, QHBoxLayout *linha, const char *nome, const QString &texto)
 {
-    auto *b = new QToolButton(pai);
-    b->setObjectName(QString::fromLatin1(nome));
+    auto *b = Nomeado<QToolButton>(pai, nome);
     b->setText(texto);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setMinimumHeight(55);

@@ -11,6 +11,7 @@
 #include "core/office/Planilha.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,9 +32,7 @@ namespace {
 
 QListWidget *novaCheckList(QWidget *pai, const char *nome)
 {
-    auto *l = new QListWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    return l;
+    return Nomeado<QListWidget>(pai, nome);
 }
 
 // Active services of the checked companies and groups (all when none is checked).
@@ -52,8 +51,7 @@ const char *const kFiltroServicos =
 
 QTreeWidget *listaDaPagina(QWidget *pai, const char *nome, QStringList cabecalho)
 {
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
+    auto *l = Nomeado<QTreeWidget>(pai, nome);
     l->setRootIsDecorated(false);
     l->setHeaderLabels(cabecalho);
     l->setColumnWidth(0, 260);

@@ -18,6 +18,7 @@
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 #include "core/util/Validadores.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QBoxLayout>
 #include <QInputDialog>
@@ -359,8 +360,7 @@ void ConectaCobrancaDoContrato(JanelaContrato *frm)
     QWidget *pf = frm->Pagina(PaginaJanela::Faturas);
     // Buttons the pages do not carry are added to them here, on their layout.
     auto novoBotao = [](QWidget *pagina, const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, pagina);
-        b->setObjectName(QString::fromLatin1(nome));
+        auto *b = Nomeado<QPushButton>(pagina, nome, texto);
         auto *l = qobject_cast<QBoxLayout *>(pagina->layout());
         if (!l)
             l = new QVBoxLayout(pagina);

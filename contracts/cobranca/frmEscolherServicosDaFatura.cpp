@@ -4,6 +4,7 @@
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -20,8 +21,7 @@ TfrmEscolherServicosDaFatura::TfrmEscolherServicosDaFatura(QWidget *parent) : Tf
     auto *v = IniciaDialogo(QStringLiteral("frmEscolherServicosDaFatura"), QStringLiteral("Escolher Servicos para lançar na fatura"));
     auto *mostrar = new QHBoxLayout;
     auto radio = [this](const char *nome, const QString &texto, QBoxLayout *l) {
-        auto *r = new QRadioButton(texto, this);
-        r->setObjectName(QString::fromLatin1(nome));
+        auto *r = Nomeado<QRadioButton>(this, nome, texto);
         l->addWidget(r);
         return r;
     };

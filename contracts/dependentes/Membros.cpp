@@ -6,6 +6,7 @@
 #include "core/db/Query.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QColor>
 #include <QDate>
@@ -133,8 +134,7 @@ QWidget *ComBotao(QWidget *pai, QWidget *campo, QWidget *botao)
 
 QPushButton *BotaoDeEscolha(QWidget *pai, const char *nome, const Escolha &escolha, const std::function<void()> &depois)
 {
-    auto *b = new QPushButton(QStringLiteral("..."), pai);
-    b->setObjectName(QString::fromLatin1(nome));
+    auto *b = Nomeado<QPushButton>(pai, nome, QStringLiteral("..."));
     b->setMaximumWidth(30);
     QObject::connect(b, &QPushButton::clicked, pai, [pai, escolha, depois] {
         const int id = AbreSeletor(QString::fromLatin1(escolha.classe), pai->window(), false);
@@ -177,8 +177,7 @@ void MontaAdesoesCliente(QTreeWidget *lista, int idContrato, int idPessoa, const
 void CamposDoCadastro::CriaCamposDoCadastro(QWidget *pai, const std::function<void()> &depois)
 {
     auto texto = [pai](const char *nome) {
-        auto *e = new QLineEdit(pai);
-        e->setObjectName(QString::fromLatin1(nome));
+        auto *e = Nomeado<QLineEdit>(pai, nome);
         e->setReadOnly(true);
         return e;
     };

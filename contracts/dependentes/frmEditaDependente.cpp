@@ -13,6 +13,7 @@
 #include "core/ui/TamanhoDaColuna.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
+#include "core/ui/PecasDialogo.h"
 #include "registries/pessoas/frmUltimoDesejo.h"
 
 #include <QCheckBox>
@@ -88,14 +89,10 @@ QWidget *TfrmEditaDependente::criaPaginaDados()
     auto *w = new QWidget(this);
     auto *g = new QGridLayout(w);
     auto edit = [w](const char *nome) {
-        auto *e = new QLineEdit(w);
-        e->setObjectName(QString::fromLatin1(nome));
-        return e;
+        return Nomeado<QLineEdit>(w, nome);
     };
     auto combo = [w](const char *nome) {
-        auto *c = new QComboBox(w);
-        c->setObjectName(QString::fromLatin1(nome));
-        return c;
+        return Nomeado<QComboBox>(w, nome);
     };
     EdtSqDependente = edit("EdtSqDependente");
     EdtSqDependente->setText(QStringLiteral("1"));

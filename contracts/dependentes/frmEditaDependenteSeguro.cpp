@@ -11,6 +11,7 @@
 #include "core/ui/Listas.h"
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -28,9 +29,7 @@ TfrmEditaDependenteSeguro::TfrmEditaDependenteSeguro(QWidget *parent) : TfrmSimp
     auto *g = new QGridLayout;
     v->addLayout(g);
     auto edit = [this](const char *nome) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        return e;
+        return Nomeado<QLineEdit>(this, nome);
     };
     EdtNmPessoa = edit("EdtNmPessoa");
     EdtDsApelido = edit("EdtDsApelido");

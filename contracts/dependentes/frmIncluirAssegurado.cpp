@@ -9,6 +9,7 @@
 #include "core/util/FormatosBR.h"
 #include "core/util/Validadores.h"
 #include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/LinhaDoForm.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -22,26 +23,16 @@ TfrmIncluirAssegurado::TfrmIncluirAssegurado(QWidget *parent) : TfrmSimples(pare
     setObjectName(QStringLiteral("frmIncluirAssegurado"));
     FechaComEsc = true;
     auto *f = new QFormLayout(this);
-    auto edit = [this](const char *nome) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        return e;
+    auto edit = [this, f](const char *nome, const QString &rotulo) {
+        return NaLinhaDoForm<QLineEdit>(f, rotulo, this, nome);
     };
-    cbbSegurado = new QComboBox(this);
-    cbbSegurado->setObjectName(QStringLiteral("cbbSegurado"));
-    edtNome = edit("edtNome");
-    edtRG = edit("edtRG");
-    edtCPF = edit("edtCPF");
-    edtNascimento = edit("edtNascimento");
-    edtTelefones = edit("edtTelefones");
-    edtCelular = edit("edtCelular");
-    f->addRow(QStringLiteral("Segurado"), cbbSegurado);
-    f->addRow(QStringLiteral("Nome*"), edtNome);
-    f->addRow(QStringLiteral("RG*"), edtRG);
-    f->addRow(QStringLiteral("CPF*"), edtCPF);
-    f->addRow(QStringLiteral("Data Nascimento*"), edtNascimento);
-    f->addRow(QStringLiteral("Telefones"), edtTelefones);
-    f->addRow(QStringLiteral("Celular Contato"), edtCelular);
+    cbbSegurado = NaLinhaDoForm<QComboBox>(f, QStringLiteral("Segurado"), this, "cbbSegurado");
+    edtNome = edit("edtNome", QStringLiteral("Nome*"));
+    edtRG = edit("edtRG", QStringLiteral("RG*"));
+    edtCPF = edit("edtCPF", QStringLiteral("CPF*"));
+    edtNascimento = edit("edtNascimento", QStringLiteral("Data Nascimento*"));
+    edtTelefones = edit("edtTelefones", QStringLiteral("Telefones"));
+    edtCelular = edit("edtCelular", QStringLiteral("Celular Contato"));
     auto *b = new TLinhaDeBotoes(this, {{QStringLiteral("btnGravar"), QStringLiteral("Gravar"), 0, &btnGravar, [this] { btnGravarClick(); }},
                                         {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(2); }}});
     b->insertStretch(0);

@@ -6,6 +6,7 @@
 #include "core/ui/Listas.h"
 #include "core/util/Validadores.h"
 #include "core/ui/Tag.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,23 +27,17 @@ namespace {
 
 QLineEdit *edicao(QWidget *pai, const char *nome)
 {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    return e;
+    return Nomeado<QLineEdit>(pai, nome);
 }
 
 QComboBox *listaDaJanela(QWidget *pai, const char *nome)
 {
-    auto *c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
+    return Nomeado<QComboBox>(pai, nome);
 }
 
 QCheckBox *marca(QWidget *pai, const char *nome, const QString &texto)
 {
-    auto *c = new QCheckBox(texto, pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
+    return Nomeado<QCheckBox>(pai, nome, texto);
 }
 
 } // namespace

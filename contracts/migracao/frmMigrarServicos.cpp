@@ -9,6 +9,7 @@
 #include "core/ui/MessageSink.h"
 #include "core/util/Dinheiro.h"
 #include "core/ui/ListaSomenteLeitura.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,8 +29,7 @@ namespace {
 
 QCheckBox *caixa(QWidget *pai, const char *nome, const QString &texto, bool marcada)
 {
-    auto *c = new QCheckBox(texto, pai);
-    c->setObjectName(QString::fromLatin1(nome));
+    auto *c = Nomeado<QCheckBox>(pai, nome, texto);
     c->setChecked(marcada);
     return c;
 }

@@ -6,6 +6,7 @@
 #include "core/db/ConsultaMontada.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
+#include "core/ui/LinhaDoForm.h"
 #include "core/ui/Listas.h"
 #include "core/util/Validadores.h"
 
@@ -39,20 +40,16 @@ std::function<void(report::Report &)> &TfrmImpContratoPai::Visualizador()
 
 QComboBox *TfrmImpContratoPai::NovaLista(const char *nome, const QString &rotulo)
 {
-    auto *c = new QComboBox(this);
-    c->setObjectName(QString::fromLatin1(nome));
+    auto *c = NaLinhaDoForm<QComboBox>(filtros, rotulo, this, nome);
     c->setMinimumWidth(320);
-    filtros->addRow(rotulo, c);
     return c;
 }
 
 QLineEdit *TfrmImpContratoPai::NovaData(const char *nome, const QString &rotulo, const QString &mascara)
 {
-    auto *e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(nome));
+    auto *e = NaLinhaDoForm<QLineEdit>(filtros, rotulo, this, nome);
     e->setInputMask(mascara + QStringLiteral(";_"));
     e->setMaximumWidth(100);
-    filtros->addRow(rotulo, e);
     return e;
 }
 
@@ -61,8 +58,7 @@ QListWidget *TfrmImpContratoPai::NovaCheckList(const char *nome, const QString &
 {
     auto *g = new QGroupBox(titulo, this);
     auto *v = new QVBoxLayout(g);
-    auto *l = new QListWidget(g);
-    l->setObjectName(QString::fromLatin1(nome));
+    auto *l = Nomeado<QListWidget>(g, nome);
     v->addWidget(l);
     auto *m = new QCheckBox(textoMarca, g);
     m->setObjectName(QString::fromLatin1(nomeMarca));
@@ -83,8 +79,7 @@ QListWidget *TfrmImpContratoPai::NovaCheckListComMarca(const char *nome, const Q
 
 QPushButton *TfrmImpContratoPai::NovoBotao(const char *nome, const QString &texto)
 {
-    auto *b = new QPushButton(texto, this);
-    b->setObjectName(QString::fromLatin1(nome));
+    auto *b = Nomeado<QPushButton>(this, nome, texto);
     if (botoes)
         botoes->addWidget(b);
     else

@@ -78,8 +78,7 @@ void TfrmImpContratoListasPai::Cascata(int nivel)
 QGroupBox *TfrmImpContratoListasPai::NovoGrupoRadio(const char *nome, const QString &titulo, const QStringList &itens,
                                                     QList<QRadioButton *> &botoes)
 {
-    auto *g = new QGroupBox(titulo, this);
-    g->setObjectName(QString::fromLatin1(nome));
+    auto *g = Nomeado<QGroupBox>(this, nome, titulo);
     auto *h = new QHBoxLayout(g);
     for (const QString &t : itens) {
         auto *rb = new QRadioButton(t, g);

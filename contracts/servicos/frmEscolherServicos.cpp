@@ -10,6 +10,7 @@
 #include "core/db/Query.h"
 #include "core/util/Validadores.h"
 #include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <algorithm>
 #include <QCheckBox>
@@ -248,9 +249,7 @@ TfrmCarenciaDoServico::TfrmCarenciaDoServico(QWidget *parent) : TfrmSimples(pare
     LblServico->setObjectName(QStringLiteral("LblServico"));
     v->addWidget(LblServico);
     auto linha = [this](const char *nome) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        return e;
+        return Nomeado<QLineEdit>(this, nome);
     };
     pnlAdesao = new QWidget(this);
     auto *fa = new QFormLayout(pnlAdesao);

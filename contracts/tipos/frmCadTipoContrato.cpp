@@ -167,8 +167,7 @@ QList<db::ArgProc> argumentosCarencia(const TfrmEditaCarencia &d)
 // The "Marca/desmarca todos" box of a check list: ticks or unticks every row.
 QCheckBox *caixaMarcaTodos(QWidget *pai, const char *nome, QTreeWidget *lista)
 {
-    auto *c = new QCheckBox(QStringLiteral("Marca/desmarca todos"), pai);
-    c->setObjectName(QString::fromLatin1(nome));
+    auto *c = Nomeado<QCheckBox>(pai, nome, QStringLiteral("Marca/desmarca todos"));
     QObject::connect(c, &QCheckBox::clicked, lista, [lista](bool marcado) { ui::MarcaLsv(lista, marcado); });
     return c;
 }

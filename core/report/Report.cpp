@@ -127,56 +127,7 @@ void Report::hidePage(const QString &name) { m_hiddenNames.insert(name.toLower()
 bool Report::hasPage(const QString &name) const { return m_tpl && m_tpl->page(name); }
 
 namespace {
-void forEachObject(Band *b, const std::function<void(Object &)> &fn)
-{
-    if (!b)
-        return;
-    for (Object &o : b->objects)
-        fn(o);
-    for (auto &c : b->children)
-        forEachObject(c.get(), fn);
-}
-void forEachObject(Template &t, const std::function<void(Object &)> &fn)
-{
-    for (auto &p : t.pages) {
-        for (Band *b : {p->title.get(), p->pageHeader.get(), p->columnHeader.get(), p->pageFooter.get(), p->summary.get()})
-            forEachObject(b, fn);
-        for (auto &g : p->groups) {
-            forEachObject(g->header.get(), fn);
-            forEachObject(g->footer.get(), fn);
-        }
-        std::function<void(DataBlock &)> bloco = [&](DataBlock &d) {
-            forEachObject(d.band.get(), fn);
-            for (auto &s : d.subs)
-                if (s.detail)
-                    bloco(*s.detail);
-        };
-        for (auto &d : p->blocks)
-            bloco(*d);
-    }
-}
-} // namespace
-
-bool Report::hasObject(const QString &name) const
-{
-    bool achou = false;
-    if (m_tpl)
-        forEachObject(*m_tpl, [&](Object &o) { achou = achou || o.name.compare(name, Qt::CaseInsensitive) == 0; });
-    return achou;
-}
-
-void Report::hideObject(const QString &name)
-{
-    if (!m_tpl)
-        return;
-    const Expr nunca = Expr::compile(QStringLiteral("false"));
-    forEachObject(*m_tpl, [&](Object &o) {
-        if (o.name.compare(name, Qt::CaseInsensitive) == 0)
-            o.visible = nunca;
-    });
-}
-
-namespace {
+// Every band of the template, the nested ones after their parent.
 void forEachBand(Template &t, const std::function<void(Band &)> &fn)
 {
     std::function<void(Band *)> banda = [&](Band *b) {
@@ -203,7 +154,36 @@ void forEachBand(Template &t, const std::function<void(Band &)> &fn)
             bloco(*d);
     }
 }
+
+// Every object of the template, band by band as above.
+void forEachObject(Template &t, const std::function<void(Object &)> &fn)
+{
+    forEachBand(t, [&](Band &b) {
+        for (Object &o : b.objects)
+            fn(o);
+    });
+}
 } // namespace
+
+bool Report::hasObject(const QString &name) const
+{
+    bool achou = false;
+    if (m_tpl)
+        forEachObject(*m_tpl, [&](Object &o) { achou = achou || o.name.compare(name, Qt::CaseInsensitive) == 0; });
+    return achou;
+}
+
+void Report::hideObject(const QString &name)
+{
+    if (!m_tpl)
+        return;
+    const Expr nunca = Expr::compile(QStringLiteral("false"));
+    forEachObject(*m_tpl, [&](Object &o) {
+        if (o.name.compare(name, Qt::CaseInsensitive) == 0)
+            o.visible = nunca;
+    });
+}
+
 
 void Report::expandColumns()
 {

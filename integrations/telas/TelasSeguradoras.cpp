@@ -2,6 +2,7 @@
 
 #include "core/Geral.h"
 #include "core/ui/Avisos.h"
+#include "core/ui/PecasDialogo.h"
 #include "integrations/seguradoras/ArquivosMAPFRE.h"
 
 #include <QApplication>
@@ -27,8 +28,7 @@ QLabel *Titulo(QWidget *pai, const QString &texto)
 
 QLineEdit *Mascara(QWidget *pai, const char *nome, const QString &mascara)
 {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
+    auto *e = Nomeado<QLineEdit>(pai, nome);
     e->setInputMask(mascara);
     e->setMaximumWidth(100);
     return e;
@@ -36,8 +36,7 @@ QLineEdit *Mascara(QWidget *pai, const char *nome, const QString &mascara)
 
 QLineEdit *Texto(QWidget *pai, const char *nome, const QString &texto)
 {
-    auto *e = new QLineEdit(texto, pai);
-    e->setObjectName(QString::fromLatin1(nome));
+    auto *e = Nomeado<QLineEdit>(pai, nome, texto);
     e->setMaxLength(20);
     e->setMaximumWidth(100);
     return e;
@@ -45,8 +44,7 @@ QLineEdit *Texto(QWidget *pai, const char *nome, const QString &texto)
 
 QPushButton *Botao(QWidget *pai, QBoxLayout *linha, const char *nome, const QString &texto)
 {
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
+    auto *b = Nomeado<QPushButton>(pai, nome, texto);
     linha->addWidget(b);
     return b;
 }

@@ -4,6 +4,7 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/office/Planilha.h"
+#include "core/ui/PecasDialogo.h"
 #include "integrations/seguradoras/Segurados.h"
 
 #include <QCheckBox>
@@ -33,8 +34,7 @@ TfrmImpContratosMAPFRE::TfrmImpContratosMAPFRE(QWidget *parent)
     grpFiltroData->setObjectName(QStringLiteral("grpFiltroData"));
     auto *g = new QFormLayout(grpFiltroData);
     auto data = [&](const char *nome) {
-        auto *e = new QLineEdit(grpFiltroData);
-        e->setObjectName(QString::fromLatin1(nome));
+        auto *e = Nomeado<QLineEdit>(grpFiltroData, nome);
         e->setInputMask(QStringLiteral("99/99/9999;_"));
         e->setMaximumWidth(100);
         return e;

@@ -1,6 +1,7 @@
 #include "registries/pessoas/frmUltimoDesejo.h"
 #include "core/Local.h"
 #include "core/db/DbError.h"
+#include "core/ui/LinhaDoForm.h"
 #include "core/ui/RotuloNegrito.h"
 
 #include <QFormLayout>
@@ -25,10 +26,7 @@ TfrmUltimoDesejo::TfrmUltimoDesejo(QWidget *parent) : TfrmSimples(parent)
     auto *form = new QFormLayout;
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     auto cria = [&](const char *nome, const QString &pergunta) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
-        form->addRow(pergunta, e);
-        return e;
+        return NaLinhaDoForm<QLineEdit>(form, pergunta, this, nome);
     };
     edtMusica = cria("edtMusica", QStringLiteral("Deseja que seja tocada alguma música em especial? "));
     edtRoupa = cria("edtRoupa", QStringLiteral("Deseja utilizar alguma roupa em especial?"));

@@ -2,6 +2,7 @@
 
 #include "core/db/Query.h"
 #include "core/ui/Avisos.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -259,27 +260,18 @@ TfrmCad2GridsNerval::TfrmCad2GridsNerval(QWidget *parent) : TfrmSimplesNerval(pa
     dbgRemovidas->setBackgroundRole(QPalette::Button);
     g->addWidget(dbgAdicionadas, 1, 0);
     g->addWidget(dbgRemovidas, 1, 2);
-    auto *meio = new QVBoxLayout;
-    meio->addStretch();
-    auto botao = [meio](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto);
-        b->setObjectName(QString::fromLatin1(nome));
-        meio->addWidget(b);
-        return b;
-    };
-    btnAdd1 = botao("btnAdd1", QStringLiteral("< Adicionar"));
-    btnAddAll = botao("btnAddAll", QStringLiteral("<< Adicionar Tudo"));
-    btnDel1 = botao("btnDel1", QStringLiteral("Remover >"));
-    btnDelAll = botao("btnDelAll", QStringLiteral("Remover tudo >>"));
+    auto *meio = new TLinhaDeBotoes(this, {
+        {QStringLiteral("btnAdd1"), QStringLiteral("< Adicionar"), 0, &btnAdd1, [this] { btnAdd1Click(); }},
+        {QStringLiteral("btnAddAll"), QStringLiteral("<< Adicionar Tudo"), 0, &btnAddAll, [this] { btnAddAllClick(); }},
+        {QStringLiteral("btnDel1"), QStringLiteral("Remover >"), 0, &btnDel1, [this] { btnDel1Click(); }},
+        {QStringLiteral("btnDelAll"), QStringLiteral("Remover tudo >>"), 0, &btnDelAll, [this] { btnDelAllClick(); }},
+    }, QBoxLayout::TopToBottom);
+    meio->insertStretch(0);
     meio->addStretch();
     g->addLayout(meio, 1, 1);
     raiz->addLayout(g);
 
     connect(CMB, qOverload<int>(&QComboBox::activated), this, [this] { CMBChange(); });
-    connect(btnAdd1, &QPushButton::clicked, this, [this] { btnAdd1Click(); });
-    connect(btnAddAll, &QPushButton::clicked, this, [this] { btnAddAllClick(); });
-    connect(btnDel1, &QPushButton::clicked, this, [this] { btnDel1Click(); });
-    connect(btnDelAll, &QPushButton::clicked, this, [this] { btnDelAllClick(); });
     connect(dbgRemovidas, &QTreeWidget::itemDoubleClicked, this, [this] { btnAdd1Click(); });
     connect(dbgAdicionadas, &QTreeWidget::itemDoubleClicked, this, [this] { btnDel1Click(); });
 }

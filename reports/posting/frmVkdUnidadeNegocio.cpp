@@ -5,6 +5,7 @@
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/ui/Avisos.h"
+#include "core/ui/LinhaDoForm.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -54,11 +55,8 @@ TfrmVkdUnidadeNegocio::TfrmVkdUnidadeNegocio(QWidget *parent) : TfrmSimples(pare
     grdUnidades->setColumnWidth(0, 360);
     raiz->addWidget(grdUnidades, 1);
     auto *form = new QFormLayout;
-    auto combo = [form](const char *nome, const QString &rotulo) {
-        auto *c = new QComboBox;
-        c->setObjectName(QString::fromLatin1(nome));
-        form->addRow(rotulo, c);
-        return c;
+    auto combo = [this, form](const char *nome, const QString &rotulo) {
+        return NaLinhaDoForm<QComboBox>(form, rotulo, this, nome);
     };
     cmbRegional = combo("cmbRegional", QStringLiteral("Regional"));
     cmbSeguranca1 = combo("cmbSeguranca1", QStringLiteral("Vevev de Segurança (Visibilidade)"));

@@ -7,6 +7,7 @@
 #include "core/report/Report.h"
 #include "core/ui/CoresEFoco.h"
 #include "core/ui/Listas.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,22 +23,17 @@ namespace caixa {
 
 QComboBox *NovoCombo(const char *nome)
 {
-    auto *c = new QComboBox;
-    c->setObjectName(QLatin1String(nome));
-    return c;
+    return Nomeado<QComboBox>(nullptr, nome);
 }
 
 QCheckBox *NovaCaixa(const char *nome, const QString &texto)
 {
-    auto *c = new QCheckBox(texto);
-    c->setObjectName(QLatin1String(nome));
-    return c;
+    return Nomeado<QCheckBox>(nullptr, nome, texto);
 }
 
 QLineEdit *NovaData(const char *nome, const QString &mascara)
 {
-    auto *e = new QLineEdit;
-    e->setObjectName(QLatin1String(nome));
+    auto *e = Nomeado<QLineEdit>(nullptr, nome);
     e->setInputMask(mascara + QStringLiteral(";_"));
     return e;
 }

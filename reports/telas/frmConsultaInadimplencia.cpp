@@ -1,6 +1,7 @@
 #include "reports/telas/frmConsultaInadimplencia.h"
 
 #include "core/Telas.h"
+#include "core/ui/LinhaDoForm.h"
 #include "reports/relatorios/RelatoriosGerenciais.h"
 #include "reports/telas/EscolhaDeContrato.h"
 
@@ -25,10 +26,8 @@ TfrmConsultaInadimplencia::TfrmConsultaInadimplencia(QWidget *parent)
     : TfrmImpContratoPai(QStringLiteral("Consulta de Inadimplência"), parent)
 {
     const auto rotulo = [this](const char *nome, const QString &texto) {
-        auto *l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(nome));
+        auto *l = NaLinhaDoForm<QLabel>(filtros, texto, this, nome);
         l->setMinimumWidth(300);
-        filtros->addRow(texto, l);
         return l;
     };
     lblCdContrato = rotulo("lblCdContrato", QStringLiteral("Contrato"));

@@ -5,6 +5,7 @@
 #include "core/db/Query.h"
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
+#include "core/ui/LinhaDoForm.h"
 #include "reports/relatorios/RelatoriosGerenciais.h"
 
 #include <QComboBox>
@@ -21,11 +22,9 @@ TfrmImpAniversariantes::TfrmImpAniversariantes(QWidget *parent)
     edtDtIni = NovoDiaMes("edtDtIni", QStringLiteral("Dia e Mês Inicial:"));
     edtDtFim = NovoDiaMes("edtDtFim", QStringLiteral("Dia e Mês Final:"));
     const auto idade = [this](const char *nome, const QString &rotulo) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(nome));
+        auto *e = NaLinhaDoForm<QLineEdit>(filtros, rotulo, this, nome);
         e->setValidator(new QIntValidator(0, 150, e));
         e->setMaximumWidth(60);
-        filtros->addRow(rotulo, e);
         return e;
     };
     edtIdade = idade("edtIdade", QStringLiteral("Idade igual ou superior a:"));

@@ -104,16 +104,11 @@ TfrmImpCaixaSinteticoPorFilial::TfrmImpCaixaSinteticoPorFilial(QWidget *parent) 
     int i = 0;
     for (QRadioButton *r : {RdbSomenteMensalidades, RdbSomenteCartoes, RdbSomenteAdesoes, RdbMensalidadesECartoes})
         opcoes->addWidget(r, 0, i++);
-    auto caixa = [](const char *nome, const QString &texto) {
-        auto *c = new QCheckBox(texto);
-        c->setObjectName(QLatin1String(nome));
-        return c;
-    };
-    ChbDispensadas = caixa("ChbDispensadas", QStringLiteral("Incluir mensalidades dispensadas (valor pago zero)"));
-    chkResumoFilialAdm = caixa("chkResumoFilialAdm", QStringLiteral("Exibir resumo por filial administrativa"));
-    chkExibirApenasResumo = caixa("chkExibirApenasResumo", QStringLiteral("Apenas resumo por filial administrativa"));
-    chkResumoServico = caixa("chkResumoServico", QStringLiteral("Resumo por serviço"));
-    chkResumoPorDia = caixa("chkResumoPorDia", QStringLiteral("Resumo por Dia"));
+    ChbDispensadas = caixa::NovaCaixa("ChbDispensadas", QStringLiteral("Incluir mensalidades dispensadas (valor pago zero)"));
+    chkResumoFilialAdm = caixa::NovaCaixa("chkResumoFilialAdm", QStringLiteral("Exibir resumo por filial administrativa"));
+    chkExibirApenasResumo = caixa::NovaCaixa("chkExibirApenasResumo", QStringLiteral("Apenas resumo por filial administrativa"));
+    chkResumoServico = caixa::NovaCaixa("chkResumoServico", QStringLiteral("Resumo por serviço"));
+    chkResumoPorDia = caixa::NovaCaixa("chkResumoPorDia", QStringLiteral("Resumo por Dia"));
     opcoes->addWidget(ChbDispensadas, 1, 0, 1, 2);
     opcoes->addWidget(chkResumoFilialAdm, 1, 2);
     opcoes->addWidget(chkExibirApenasResumo, 1, 3);

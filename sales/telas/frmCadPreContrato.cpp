@@ -9,6 +9,7 @@
 #include "core/ui/DataGrid.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
 #include "core/db/Consulta.h"
 #include "core/util/Validadores.h"
 #include "registries/enderecos/ConsultaCEP.h"
@@ -256,8 +257,7 @@ TfrmCadPreContrato::TfrmCadPreContrato(QWidget *parent) : TfrmCad_SPMestreDetalh
 
     // ---- the pages of the saved sale
     auto pagina = [this](const char *nome, const QString &titulo) {
-        auto *w = new QWidget(pgcDados);
-        w->setObjectName(QString::fromLatin1(nome));
+        auto *w = Nomeado<QWidget>(pgcDados, nome);
         pgcDados->addTab(w, titulo);
         return w;
     };

@@ -15,6 +15,7 @@
 #include "core/db/StoredProc.h"
 #include "core/ui/MessageSink.h"
 #include "core/util/FormatosBR.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,8 +39,7 @@ TPaginaCoberturaBeneficiarios::TPaginaCoberturaBeneficiarios(QWidget *parent) : 
     v->addWidget(new QLabel(QStringLiteral("Os Beneficiários falecidos aparecem com destaque cinza."), this));
     auto *b = new QHBoxLayout;
     auto botao = [this](QHBoxLayout *l, const char *nome, const QString &texto, const QString &dica = {}) {
-        auto *x = new QPushButton(texto, this);
-        x->setObjectName(QString::fromLatin1(nome));
+        auto *x = Nomeado<QPushButton>(this, nome, texto);
         x->setToolTip(dica);
         l->addWidget(x);
         return x;

@@ -5,6 +5,7 @@
 #include "contracts/form/AcoesContrato.h"
 #include "contracts/contrato/JanelaContrato.h"
 #include "contracts/servicos/RegrasDependentes.h"
+#include "core/ui/LinhaDeBotoes.h"
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
@@ -74,19 +75,14 @@ TPaginaDependentes::TPaginaDependentes(QWidget *parent) : TPaginaContrato(parent
     legendas->addStretch();
     legendas->addWidget(lblTotalDependentes);
     v->addLayout(legendas);
-    auto *botoes = new QHBoxLayout;
-    auto botao = [this, botoes](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        botoes->addWidget(b);
-        return b;
-    };
-    BtnIncluirDependente = botao("BtnIncluirDependente", QStringLiteral("&Incluir"));
-    BtnAlterarDependente = botao("BtnAlterarDependente", QStringLiteral("&Alterar"));
-    BtnExcluirDependente = botao("BtnExcluirDependente", QStringLiteral("&Excluir (Del)"));
-    BtnSubstituirPeloTitular = botao("BtnSubstituirPeloTitular", QStringLiteral("Su&bstituir"));
-    BtnReordenar = botao("BtnReordenar", QStringLiteral("&Reordenar"));
-    BtnAdicionarAoSeguro = botao("BtnAdicionarAoSeguro", QStringLiteral("&Adicionar Cobertura"));
+    auto *botoes = new TLinhaDeBotoes(this, {
+        {QStringLiteral("BtnIncluirDependente"), QStringLiteral("&Incluir"), 0, &BtnIncluirDependente},
+        {QStringLiteral("BtnAlterarDependente"), QStringLiteral("&Alterar"), 0, &BtnAlterarDependente},
+        {QStringLiteral("BtnExcluirDependente"), QStringLiteral("&Excluir (Del)"), 0, &BtnExcluirDependente},
+        {QStringLiteral("BtnSubstituirPeloTitular"), QStringLiteral("Su&bstituir"), 0, &BtnSubstituirPeloTitular},
+        {QStringLiteral("BtnReordenar"), QStringLiteral("&Reordenar"), 0, &BtnReordenar},
+        {QStringLiteral("BtnAdicionarAoSeguro"), QStringLiteral("&Adicionar Cobertura"), 0, &BtnAdicionarAoSeguro},
+    });
     chkExportarFalecidos = new QCheckBox(QStringLiteral("Ocultar Falecidos Exportação Excel"), this);
     chkExportarFalecidos->setObjectName(QStringLiteral("chkExportarFalecidos"));
     chkExportarFalecidos->setChecked(true);

@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -148,19 +149,14 @@ TPaginaFaturas::TPaginaFaturas(QWidget *parent) : TPaginaContrato(parent)
     v->addWidget(new QLabel(QStringLiteral("OBS: As faturas só poderão ser lançadas após a fatura de Adesão ter sido paga."), this));
     v->addWidget(new QLabel(QStringLiteral("* Cartão: PEND - Pagamento em recorrência pendente. Esperando confirmação dos dados do cliente."), this));
 
-    auto *botoes = new QHBoxLayout;
-    auto botao = [this, botoes](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        botoes->addWidget(b);
-        return b;
-    };
-    btnGerarBoletos = botao("btnGerarBoletos", QStringLiteral("Gerar Boletos"));
-    btnCancelarBoletos = botao("btnCancelarBoletos", QStringLiteral("Cancelar Boletos"));
-    btnGeraDebitoAutomatico = botao("btnGeraDebitoAutomatico", QStringLiteral("Gerar Débito Aut."));
-    btnCancelaDebitoAutomatico = botao("btnCancelaDebitoAutomatico", QStringLiteral("Cancelar Débito Aut."));
-    btnGeraRecorrencia = botao("btnGeraRecorrencia", QStringLiteral("Gerar Recorrência"));
-    btnCancelaRecorrencia = botao("btnCancelaRecorrencia", QStringLiteral("Cancelar Recorrência"));
+    auto *botoes = new TLinhaDeBotoes(this, {
+        {QStringLiteral("btnGerarBoletos"), QStringLiteral("Gerar Boletos"), 0, &btnGerarBoletos},
+        {QStringLiteral("btnCancelarBoletos"), QStringLiteral("Cancelar Boletos"), 0, &btnCancelarBoletos},
+        {QStringLiteral("btnGeraDebitoAutomatico"), QStringLiteral("Gerar Débito Aut."), 0, &btnGeraDebitoAutomatico},
+        {QStringLiteral("btnCancelaDebitoAutomatico"), QStringLiteral("Cancelar Débito Aut."), 0, &btnCancelaDebitoAutomatico},
+        {QStringLiteral("btnGeraRecorrencia"), QStringLiteral("Gerar Recorrência"), 0, &btnGeraRecorrencia},
+        {QStringLiteral("btnCancelaRecorrencia"), QStringLiteral("Cancelar Recorrência"), 0, &btnCancelaRecorrencia},
+    });
     btnGeraRecorrencia->setToolTip(QStringLiteral("A recorrência deve ser gerada pelo cliente através do nosso aplicativo ou site."));
     // Created hidden; enabling them does not show them.
     btnGeraDebitoAutomatico->setVisible(false);

@@ -11,6 +11,7 @@
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 #include "core/ui/Tag.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,8 +29,7 @@ namespace {
 // A button of the page with its operation code.
 QPushButton *botaoOutros(QWidget *pai, const char *nome, const QString &texto, QLayout *l, int codigo)
 {
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
+    auto *b = Nomeado<QPushButton>(pai, nome, texto);
     SetTag(b, codigo);
     l->addWidget(b);
     return b;
@@ -37,9 +37,7 @@ QPushButton *botaoOutros(QWidget *pai, const char *nome, const QString &texto, Q
 
 QGroupBox *grupoOutros(QWidget *pai, const char *nome, const QString &titulo)
 {
-    auto *g = new QGroupBox(titulo, pai);
-    g->setObjectName(QString::fromLatin1(nome));
-    return g;
+    return Nomeado<QGroupBox>(pai, nome, titulo);
 }
 
 } // namespace

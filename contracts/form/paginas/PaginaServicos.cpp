@@ -20,6 +20,8 @@
 #include "core/db/Connection.h"
 #include "core/ui/Avisos.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/LinhaDeBotoes.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -40,8 +42,7 @@ QString dataPagina(const QVariant &v) { return v.isNull() ? QString() : v.toDate
 
 QTreeWidget *novaListaServicos(QWidget *pai, const char *nome, const QStringList &colunas)
 {
-    auto *l = new QTreeWidget(pai);
-    l->setObjectName(QString::fromLatin1(nome));
+    auto *l = Nomeado<QTreeWidget>(pai, nome);
     l->setRootIsDecorated(false);
     l->setSelectionBehavior(QAbstractItemView::SelectRows);
     l->setHeaderLabels(colunas);
@@ -61,19 +62,11 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
                              QStringLiteral("Valor Novo"), QStringLiteral("Vl. Dep. Novo"), QStringLiteral("Seguro"),
                              QStringLiteral("Individual"), QStringLiteral("Permite Desconto"), QStringLiteral("Zera Comissão")});
     v->addWidget(lsvServicos, 2);
-    auto *acoes = new QHBoxLayout;
-    auto botao = [this](const char *nome, const QString &texto, int codigo) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setProperty("Tag", codigo);
-        return b;
-    };
-    btnIncluirServico = botao("btnIncluirServico", QStringLiteral("Incluir Serviço (F3)"), op::IncluirServicoContrato);
-    btnExcluirServico = botao("btnExcluirServico", QStringLiteral("Excluir Serviço (F4)"), op::ExcluirServicoContrato);
-    btnFaturaAdesao = botao("btnFaturaAdesao", QStringLiteral("Fatura Adesão"), 0);
-    acoes->addWidget(btnIncluirServico);
-    acoes->addWidget(btnExcluirServico);
-    acoes->addWidget(btnFaturaAdesao);
+    auto *acoes = new TLinhaDeBotoes(this, {
+        {QStringLiteral("btnIncluirServico"), QStringLiteral("Incluir Serviço (F3)"), op::IncluirServicoContrato, &btnIncluirServico},
+        {QStringLiteral("btnExcluirServico"), QStringLiteral("Excluir Serviço (F4)"), op::ExcluirServicoContrato, &btnExcluirServico},
+        {QStringLiteral("btnFaturaAdesao"), QStringLiteral("Fatura Adesão"), 0, &btnFaturaAdesao},
+    });
     acoes->addStretch();
     lblValorNovoPrevisto = new QLabel(this);
     lblValorNovoPrevisto->setObjectName(QStringLiteral("lblValorNovoPrevisto"));
@@ -86,20 +79,17 @@ TPaginaServicos::TPaginaServicos(QWidget *parent) : TPaginaContrato(parent)
     lvServicoIndividualTitular = novaListaServicos(this, "lvServicoIndividualTitular", {QStringLiteral("Serviço")});
     lvServicoIndividualTitular->setToolTip(QStringLiteral("Presione Delete no serviço pare Remover do Titular"));
     baixo->addWidget(lvServicoIndividualTitular, 1, 0);
-    btnAddIndividual = botao("btnAddIndividual", QStringLiteral("Adicionar"), op::AdicionarPlanoIndividual);
-    btnRemoverIndividual = botao("btnRemoverIndividual", QStringLiteral("Remover"), op::RemoverPlanoIndividual);
-    auto *bi = new QHBoxLayout;
-    bi->addWidget(btnAddIndividual);
-    bi->addWidget(btnRemoverIndividual);
-    baixo->addLayout(bi, 2, 0);
+    baixo->addLayout(new TLinhaDeBotoes(this, {
+        {QStringLiteral("btnAddIndividual"), QStringLiteral("Adicionar"), op::AdicionarPlanoIndividual, &btnAddIndividual},
+        {QStringLiteral("btnRemoverIndividual"), QStringLiteral("Remover"), op::RemoverPlanoIndividual, &btnRemoverIndividual},
+    }), 2, 0);
     baixo->addWidget(new QLabel(QStringLiteral("Adesões do Titular"), this), 0, 1);
     lsvAdesoesTitular = novaListaServicos(this, "lsvAdesoesTitular", {QStringLiteral("Serviço"), QStringLiteral("Adesão"), QStringLiteral("Carência")});
     baixo->addWidget(lsvAdesoesTitular, 1, 1);
-    btnAddAdesao = botao("btnAddAdesao", QStringLiteral("Adicionar"), op::AdicionarAdesao);
-    btnRemoverAdesao = botao("btnRemoverAdesao", QStringLiteral("Remover"), op::RemoverAdesao);
-    auto *ba = new QHBoxLayout;
-    ba->addWidget(btnAddAdesao);
-    ba->addWidget(btnRemoverAdesao);
+    auto *ba = new TLinhaDeBotoes(this, {
+        {QStringLiteral("btnAddAdesao"), QStringLiteral("Adicionar"), op::AdicionarAdesao, &btnAddAdesao},
+        {QStringLiteral("btnRemoverAdesao"), QStringLiteral("Remover"), op::RemoverAdesao, &btnRemoverAdesao},
+    });
     ba->addWidget(new QLabel(QStringLiteral("Vermelho: em carência"), this));
     baixo->addLayout(ba, 2, 1);
     v->addLayout(baixo, 1);
