@@ -73,10 +73,15 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
                                            "       V.nnNumero, V.nmBairro, V.nmCidade, V.nmFilial");
     const QString condicoes = QStringLiteral(" and ") + venda.mid(QStringLiteral(" where ").size());
     const bool porFilial = sessao.TemPermissao(op::VisibilidadeFilial);
-    // Each key found read by its own probe of the view, in the page's order.
-    const auto porChaves = [&](const QString &chaves, const QString &ordem) {
-        return colunas + QStringLiteral("  from (%1) K cross join lateral (select * from vwcomVenda V where V.idVenda = K.idVenda"
-                                        " offset 0) V order by %2 limit %3").arg(chaves, ordem, QString::number(c.limite));
+    // `chaves` gives each sale found with the column the page is ordered by (`coluna`, then the key): the page's
+    // keys are cut first, and only they are read from the view, each by its own probe.
+    const auto porChaves = [&](const QString &chaves, const QString &coluna, const char *sentido) {
+        const QString ordem = QStringLiteral("%1.") + coluna + QLatin1String(sentido) + QStringLiteral(", %1.idVenda")
+                              + QLatin1String(sentido);
+        return colunas + QStringLiteral("  from (select Q.idVenda from (") + chaves + QStringLiteral(") Q order by ")
+               + ordem.arg(QStringLiteral("Q")) + QStringLiteral(" limit ") + QString::number(c.limite)
+               + QStringLiteral(") K cross join lateral (select * from vwcomVenda V where V.idVenda = K.idVenda offset 0) V order by ")
+               + ordem.arg(QStringLiteral("V")) + QStringLiteral(" limit ") + QString::number(c.limite);
     };
     if (busca && f.localizarPor == lpFilial) {
         // By pages, latest registered first: each matching branch the user sees gives its latest sales through
@@ -97,7 +102,7 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
                       + QStringLiteral(") F cross join lateral (select V.idVenda, V.dtRegistro from comVenda V where V.idFilial = F.idFilial")
                       + condicoes + ordem + QStringLiteral(") V)");
         c.params[QStringLiteral("texto")] = texto;
-        c.sql = porChaves(chaves, QStringLiteral("V.dtRegistro desc, V.idVenda desc"));
+        c.sql = porChaves(chaves, QStringLiteral("dtRegistro"), " desc");
         return c;
     }
     if (busca && (f.localizarPor == lpNomeCliente || f.localizarPor == lpCidade)) {
@@ -120,7 +125,7 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
             QString s = QStringLiteral("(") + sonda(QStringLiteral("idUsuarioCadastro"), QStringLiteral(":usuario"))
                         + QStringLiteral(")");
             if (porFilial)
-                s += QStringLiteral(" union all (select F.idVenda from segVisibilidadeFilial SV cross join lateral (")
+                s += QStringLiteral(" union all (select F.idVenda, F.nmCliente from segVisibilidadeFilial SV cross join lateral (")
                      + sonda(QStringLiteral("idFilial"), QStringLiteral("SV.idFilial"))
                      + QStringLiteral(") F where SV.idUsuario = :usuario)");
             return s;
@@ -129,8 +134,9 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
         const auto escolhe = [&](const QString &fontes, const QString &todas) {
             if (!porFilial)
                 return fontes;
-            return QStringLiteral("select P.idVenda from (") + fontes + QStringLiteral(") P where ") + poucasFiliais
-                   + QStringLiteral(" union all select T.idVenda from (") + todas + QStringLiteral(") T where not ") + poucasFiliais;
+            return QStringLiteral("select P.idVenda, P.nmCliente from (") + fontes + QStringLiteral(") P where ") + poucasFiliais
+                   + QStringLiteral(" union all select T.idVenda, T.nmCliente from (") + todas + QStringLiteral(") T where not ")
+                   + poucasFiliais;
         };
         // The sale's conditions checked row by row as a probe's keys are read in order (offset 0 keeps them a
         // check, not a join that would read the whole probe and sort it).
@@ -140,31 +146,31 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
         if (f.localizarPor == lpCidade) {
             // The city found holds the fragment: its sales are read through the city's indexes alone.
             chaves = escolhe(
-                QStringLiteral("select distinct K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade) cross join lateral (")
+                QStringLiteral("select distinct K.idVenda, K.nmCliente from public.fnCidadesVenda(:texto) C(nmCidade) cross join lateral (")
                     + porFonte([&](const QString &coluna, const QString &valor) {
-                          return QStringLiteral("select V.idVenda from comVenda V where V.nmCidade = C.nmCidade and V.")
+                          return QStringLiteral("select V.idVenda, V.nmCliente from comVenda V where V.nmCidade = C.nmCidade and V.")
                                  + coluna + QStringLiteral(" = ") + valor + condicoes
                                  + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
                       })
                     + QStringLiteral(") K"),
-                QStringLiteral("select K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade)"
-                               " cross join lateral (select V.idVenda from comVenda V where V.nmCidade = C.nmCidade%1"
+                QStringLiteral("select K.idVenda, K.nmCliente from public.fnCidadesVenda(:texto) C(nmCidade)"
+                               " cross join lateral (select V.idVenda, V.nmCliente from comVenda V where V.nmCidade = C.nmCidade%1"
                                "  order by V.nmCliente, V.idVenda limit %2) K")
                     .arg(condicoes, limite));
         } else if (const QString parte = ParteDaBusca(texto); !parte.isEmpty()) {
             // The name is compared on the word's key.
             c.params[QStringLiteral("parte")] = parte;
             chaves = escolhe(
-                QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra) cross join lateral (")
+                QStringLiteral("select distinct K.idVenda, K.nmCliente from public.fnPalavrasVenda(:parte) W(dsPalavra) cross join lateral (")
                     + porFonte([&](const QString &coluna, const QString &valor) {
-                          return QStringLiteral("select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra and N.")
+                          return QStringLiteral("select N.idVenda, N.nmCliente from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra and N.")
                                  + coluna + QStringLiteral(" = ") + valor
                                  + QStringLiteral(" and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
                                  + QStringLiteral(" order by N.nmCliente, N.idVenda limit ") + limite;
                       })
                     + QStringLiteral(") K"),
-                QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra)"
-                               " cross join lateral (select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra"
+                QStringLiteral("select distinct K.idVenda, K.nmCliente from public.fnPalavrasVenda(:parte) W(dsPalavra)"
+                               " cross join lateral (select N.idVenda, N.nmCliente from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra"
                                "  and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
                     + QStringLiteral("  order by N.nmCliente, N.idVenda limit ") + limite + QStringLiteral(") K"));
         } else {
@@ -173,21 +179,21 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
             // more branches reads the whole base's names in order. The names are compared as written out
             // (`|| ''`), so the trigram index, of no use under three letters, is not read whole for them.
             chaves = escolhe(
-                QStringLiteral("select distinct K.idVenda from (")
+                QStringLiteral("select distinct K.idVenda, K.nmCliente from (")
                     + porFonte([&](const QString &coluna, const QString &valor) {
-                          return QStringLiteral("select B.idVenda from comVenda B where B.") + coluna + QStringLiteral(" = ") + valor
+                          return QStringLiteral("select B.idVenda, B.nmCliente from comVenda B where B.") + coluna + QStringLiteral(" = ") + valor
                                  + QStringLiteral(" and (B.nmCliente || '') ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("B.idVenda"))
                                  + QStringLiteral(" order by B.nmCliente, B.idVenda limit ") + limite;
                       })
                     + QStringLiteral(") K"),
-                QStringLiteral("select V.idVenda from comVenda V where (V.nmCliente || '') ilike '%' || :texto || '%'") + condicoes
+                QStringLiteral("select V.idVenda, V.nmCliente from comVenda V where (V.nmCliente || '') ilike '%' || :texto || '%'") + condicoes
                     + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite);
             // One or two letters no word holds: nothing to read.
             if (texto.size() <= 2 && !TemCuringa(texto))
-                chaves = QStringLiteral("select G.idVenda from (") + chaves
+                chaves = QStringLiteral("select G.idVenda, G.nmCliente from (") + chaves
                          + QStringLiteral(") G where exists (select 1 from comVendaPalavraParte P where P.dsParte = lower(:texto))");
         }
-        c.sql = porChaves(chaves, QStringLiteral("V.nmCliente, V.idVenda"));
+        c.sql = porChaves(chaves, QStringLiteral("nmCliente"), "");
         return c;
     }
     c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w + QStringLiteral(" order by V.dtRegistro desc, V.idVenda desc");
