@@ -8,10 +8,12 @@
 #include "tests/support/BenchPdf.h"
 #include "documents/archive/GerenciamentoDocumentos.h"
 #include "documents/archive/frmContratosNaCaixa.h"
+#include "documents/archive/frmGerenciamentoDeDocumentos.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "tests/support/MessageRecorder.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <algorithm>
@@ -83,7 +85,7 @@ int main(int argc, char **argv)
         env.owner.exec(QStringLiteral("create table bench_gerenciamento as ") + sql
                        + QStringLiteral("; grant select on bench_gerenciamento to quorvane_usuarios; analyze bench_gerenciamento"));
     }
-    std::vector<double> ger, sqlGer, mesmas, brutoGer;
+    std::vector<double> ger, sqlGer, mesmas, brutoGer, tela;
     qsizetype nLinhas = 0;
     for (int vez = 0; vez < 3; ++vez) {
         t.restart();
@@ -97,6 +99,16 @@ int main(int argc, char **argv)
             q.open();
         }
         sqlGer.push_back(t.nsecsElapsed() / 1e6);
+        {
+            // the screen: the list read and its first rows painted
+            TfrmGerenciamentoDeDocumentos g;
+            g.show();
+            QApplication::processEvents();
+            t.restart();
+            g.MontaLista();
+            QApplication::processEvents();
+            tela.push_back(t.nsecsElapsed() / 1e6);
+        }
         mesmas.push_back(leBruto(*db::mainConnection(), QStringLiteral("select * from bench_gerenciamento")));
         brutoGer.push_back(leBruto(*db::mainConnection(),
                                    QStringLiteral("select S.idSolicitacao, C.cdContrato::text from cpdSolicitacao S"
@@ -119,5 +131,7 @@ int main(int argc, char **argv)
                 " peak memory %ld MB\n",
                 (long long)nLinhas, mediana(ger), mediana(sqlGer), mediana(mesmas), mediana(ger) / mediana(mesmas),
                 mediana(brutoGer), mediana(ger) / mediana(brutoGer), testsupport::peakKb() / 1024);
+    std::printf("document management screen (medians of 3): list shown in %.1f ms, ratio %.2f to the plain read of its rows\n",
+                mediana(tela), mediana(tela) / mediana(mesmas));
     return 0;
 }
