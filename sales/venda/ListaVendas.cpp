@@ -55,8 +55,7 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
             w += QStringLiteral(" and V.nmCidade ilike '%' || :texto || '%'");
             c.params[QStringLiteral("texto")] = texto;
             break;
-        case lpFilial:
-            w += QStringLiteral(" and V.nmFilial ilike '%' || :texto || '%'");
+        case lpFilial:   // by pages, below
             c.params[QStringLiteral("texto")] = texto;
             break;
         case lpCodVendaApp:
@@ -101,7 +100,6 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
             chaves += QStringLiteral(" union all (select V.idVenda, V.dtRegistro from (") + filiais + QStringLiteral(" and ") + vista
                       + QStringLiteral(") F cross join lateral (select V.idVenda, V.dtRegistro from comVenda V where V.idFilial = F.idFilial")
                       + condicoes + ordem + QStringLiteral(") V)");
-        c.params[QStringLiteral("texto")] = texto;
         c.sql = porChaves(chaves, QStringLiteral("dtRegistro"), " desc");
         return c;
     }
