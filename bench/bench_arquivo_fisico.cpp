@@ -1,6 +1,6 @@
 // The physical archive's two long lists, each beside the raw read of the same rows: the moving screen's
 // left list of `contratos` unboxed contracts of a regional, and the document management's union over
-// `solicitacoes` attended requests.
+// `solicitacoes` attended requests, the latter also beside the plain read of its own rows and columns.
 // Ten times the data: 1000000 2000000; the peak memory is printed after each list. With QV_BENCH_PLANO set,
 // the document management statement's plan as it ran is printed last.
 //   bench_arquivo_fisico [contratos=100000] [solicitacoes=200000]
@@ -8,13 +8,17 @@
 #include "tests/support/BenchPdf.h"
 #include "documents/archive/GerenciamentoDocumentos.h"
 #include "documents/archive/frmContratosNaCaixa.h"
+#include "documents/archive/frmGerenciamentoDeDocumentos.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "tests/support/MessageRecorder.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 double leBruto(db::Connection &c, const QString &sql)
@@ -55,7 +59,7 @@ int main(int argc, char **argv)
                        .arg(contratos)
                        .arg(solicitacoes));
     testsupport::entraComo(env.owner, 60, QStringLiteral("ARQUIVO"), {102030510});
-    env.owner.exec(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (60, 1)"));
+    env.owner.exec(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (60, 1); analyze segVisibilidadeFilial"));
     testsupport::MessageRecorder rec;
 
     TfrmCadContratoNaCaixa f;
@@ -69,21 +73,51 @@ int main(int argc, char **argv)
     std::printf("left list: %d unboxed contracts in %.1f ms; raw read %.1f ms; ratio %.2f; peak memory %ld MB\n",
                 f.lstSemCaixa->count(), lista, bruto, lista / bruto, testsupport::peakKb() / 1024);
 
-    t.restart();
-    const auto linhas = arquivo::ListaGerenciamento({}, 60);
-    const double ger = t.nsecsElapsed() / 1e6;
-    const double brutoGer = leBruto(*db::mainConnection(),
-                                    QStringLiteral("select S.idSolicitacao, C.cdContrato::text from cpdSolicitacao S"
-                                                   " join cntContrato C on C.idContrato = S.idContrato where S.dtAtendida is not null"));
-    // the list's own statement read raw: the server's share of the time
-    t.restart();
+    // The list, its own statement read raw (the server's share), the plain read of its rows and columns stored
+    // in a table, and the plain read of the requests with their contract numbers: medians of three runs.
     {
-        db::Query q(db::mainConnection());
-        q.setSQL(arquivo::SqlGerenciamento());
-        arquivo::BindGerenciamento(q, {}, 60);
-        q.open();
+        QString sql = arquivo::SqlGerenciamento();
+        // the list's values for this user, written in (the bench's own constants)
+        const std::pair<const char *, const char *> valores[] = {{":usu", "60"},   {":reg", "0"},    {":fil", "0"},   {":status", "'{}'"},
+                                                                 {":de", "null"}, {":ate", "null"}, {":contrato", "''"}};
+        for (const auto &[nome, valor] : valores)
+            sql.replace(QLatin1String(nome), QLatin1String(valor));
+        env.owner.exec(QStringLiteral("create table bench_gerenciamento as ") + sql
+                       + QStringLiteral("; grant select on bench_gerenciamento to quorvane_usuarios; analyze bench_gerenciamento"));
     }
-    const double sqlGer = t.nsecsElapsed() / 1e6;
+    std::vector<double> ger, sqlGer, mesmas, brutoGer, tela;
+    qsizetype nLinhas = 0;
+    for (int vez = 0; vez < 3; ++vez) {
+        t.restart();
+        nLinhas = arquivo::ListaGerenciamento({}, 60).size();
+        ger.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        {
+            db::Query q(db::mainConnection());
+            q.setSQL(arquivo::SqlGerenciamento());
+            arquivo::BindGerenciamento(q, {}, 60);
+            q.open();
+        }
+        sqlGer.push_back(t.nsecsElapsed() / 1e6);
+        {
+            // the screen: the list read and its first rows painted
+            TfrmGerenciamentoDeDocumentos g;
+            g.show();
+            QApplication::processEvents();
+            t.restart();
+            g.MontaLista();
+            QApplication::processEvents();
+            tela.push_back(t.nsecsElapsed() / 1e6);
+        }
+        mesmas.push_back(leBruto(*db::mainConnection(), QStringLiteral("select * from bench_gerenciamento")));
+        brutoGer.push_back(leBruto(*db::mainConnection(),
+                                   QStringLiteral("select S.idSolicitacao, C.cdContrato::text from cpdSolicitacao S"
+                                                  " join cntContrato C on C.idContrato = S.idContrato where S.dtAtendida is not null")));
+    }
+    const auto mediana = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
         db::Query e(db::mainConnection());
         e.setSQL(QStringLiteral("explain (analyze, buffers) ") + arquivo::SqlGerenciamento());
@@ -92,8 +126,12 @@ int main(int argc, char **argv)
         for (e.first(); !e.eof(); e.next())
             std::printf("%s\n", qPrintable(e.field(0).asString()));
     }
-    std::printf("document management: %lld rows in %.1f ms (its statement alone %.1f ms); raw read %.1f ms; ratio %.2f;"
+    std::printf("document management (medians of 3): %lld rows in %.1f ms (its statement alone %.1f ms); plain read of the same"
+                " rows and columns %.1f ms, ratio %.2f; read of the requests with their contract numbers %.1f ms, ratio %.2f;"
                 " peak memory %ld MB\n",
-                (long long)linhas.size(), ger, sqlGer, brutoGer, ger / brutoGer, testsupport::peakKb() / 1024);
+                (long long)nLinhas, mediana(ger), mediana(sqlGer), mediana(mesmas), mediana(ger) / mediana(mesmas),
+                mediana(brutoGer), mediana(ger) / mediana(brutoGer), testsupport::peakKb() / 1024);
+    std::printf("document management screen (medians of 3): list shown in %.1f ms, ratio %.2f to the plain read of its rows\n",
+                mediana(tela), mediana(tela) / mediana(mesmas));
     return 0;
 }

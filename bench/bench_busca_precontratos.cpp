@@ -113,19 +113,20 @@ int main(int argc, char **argv)
         {"wildcard", [&](int) { return tela(venda::lpNomeCliente, QStringLiteral("A_A")); }},
         {"city fragment", [&](int i) { return tela(venda::lpCidade, cidades.at(i % cidades.size())); }},
         {"branch name", [&](int) { return tela(venda::lpFilial, QStringLiteral("FILIAL 2")); }},
+        {"branch name, unseen", [&](int) { return tela(venda::lpFilial, QStringLiteral("FILIAL 7")); }},
         {"contract number", [&](int i) { return tela(venda::lpCodContrato, QString::number(numero(i))); }},
         {"app code", [&](int i) { return tela(venda::lpCodVendaApp, QStringLiteral("APP%1").arg(numero(i) - 2000000)); }},
         {"opening (latest 25)", [&](int) { return tela(venda::lpNenhum, QString()); }},
     };
-    std::printf("branch user (branches 1 and 2 and its own sales); raw: a bare probe of one branch's names\n");
+    std::printf("branch user (branches 1 and 2 and its own sales); raw: a bare probe of one branch's names; ratio of the medians\n");
     const Medida crua = mede(vezes, [&](int) {
         return cru(QStringLiteral("select idVenda from comVenda where idFilial = :v order by nmCliente, idVenda limit 100"), 1);
     });
     for (const auto &[nome, busca] : daFilial) {
         busca(0);
         const Medida md = mede(vezes, busca);
-        std::printf("%-24s %6.2f ms %6.2f ms %9.1f | %6.2f ms %6.2f ms\n", nome, md.mediana, md.p95, md.linhas, crua.mediana,
-                    crua.p95);
+        std::printf("%-24s %6.2f ms %6.2f ms %9.1f | %6.2f ms %6.2f ms | %5.1f\n", nome, md.mediana, md.p95, md.linhas, crua.mediana,
+                    crua.p95, md.mediana / crua.mediana);
     }
     std::printf("peak memory: %ld kB\n", testsupport::peakKb());
 

@@ -43,9 +43,12 @@ QString SqlGerenciamento()
 {
     const QString c = QString::fromLatin1(kColunas);
     const QString j = QString::fromLatin1(kJuncoesComuns);
-    // The digital files are counted once for the listed documents together (AD), not looked up row by row.
+    // The digital files are counted in one grouped pass (AD), not looked up row by row; the three selects' rows
+    // go straight to the sort, not through a stored copy of their own (which at a large base went to disk).
     const QString sql =
-        QStringLiteral("with L as (")
+        QStringLiteral("with AD as (select AD.idDocumentoArquivo, count(*) as qtArqDigitais from arqArquivoDigital AD"
+                       " group by AD.idDocumentoArquivo)"
+                       " select L.*, coalesce(AD.qtArqDigitais, 0) as qtArqDigitais from (")
         + c.arg(QStringLiteral("trim(P.nmPessoa)"), QStringLiteral("'Contrato de Associado'::varchar"), QStringLiteral("0"),
               QStringLiteral("null::integer"), QStringLiteral("null::timestamp"))
         + QStringLiteral(" from cntContrato C join arqDocumentoArquivo D on D.idContrato = C.idContrato and coalesce(D.idSolicitacaoCPD, 0) = 0"
@@ -72,11 +75,7 @@ QString SqlGerenciamento()
         + QStringLiteral(" where not (S.dtAtendida is not null and S.idOperacao not in (1, 2) and S.idContrato = C.idContrato"
                          " and trim(P.nmPessoa) is not distinct from trim(V.nmCliente))")
         + Filtros(QStringLiteral("S.dtSolicitacao"))
-        + QStringLiteral("), AD as (select AD.idDocumentoArquivo, count(*) as qtArqDigitais from arqArquivoDigital AD"
-                         " join (select distinct L.idDocumentoArquivo from L) LD on LD.idDocumentoArquivo = AD.idDocumentoArquivo"
-                         " group by AD.idDocumentoArquivo)"
-                         " select L.*, coalesce(AD.qtArqDigitais, 0) as qtArqDigitais from L"
-                         " left join AD on AD.idDocumentoArquivo = L.idDocumentoArquivo"
+        + QStringLiteral(") L left join AD on AD.idDocumentoArquivo = L.idDocumentoArquivo"
                          " order by L.cdContrato nulls last, L.idSolicitacao nulls first, L.idDocumentoArquivo");
     return sql;
 }

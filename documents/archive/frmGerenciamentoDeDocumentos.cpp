@@ -14,6 +14,7 @@
 #include "core/ui/DataEdt.h"
 #include "core/ui/Tag.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -23,7 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 QV_REGISTRA_TELA(TfrmGerenciamentoDeDocumentos);
@@ -37,6 +38,61 @@ QDate DataDoCampo(const TDataEdt *e)
         throw std::runtime_error(QStringLiteral("A data %1 é inválida!").arg(e->text()).toStdString());
     return e->Data();
 }
+
+// The list's rows as the grid shows them: a row's texts are made only when the grid asks for them (the rows
+// it paints), not for every row when the list is read. It shares the form's rows (no copy) and keeps them
+// for as long as the grid may ask, its own closing included.
+class ModeloLinhasGerenciamento : public QAbstractTableModel {
+public:
+    ModeloLinhasGerenciamento(const QStringList &titulos, QObject *pai) : QAbstractTableModel(pai), m_titulos(titulos)
+    {
+    }
+    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(m_linhas.size()); }
+    int columnCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(m_titulos.size()); }
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
+    {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < m_titulos.size())
+            return m_titulos[secao];
+        return {};
+    }
+    QVariant data(const QModelIndex &i, int papel) const override
+    {
+        if (!i.isValid() || i.row() >= m_linhas.size())
+            return {};
+        const arquivo::TLinhaGerenciamento &l = m_linhas[i.row()];
+        if (papel == Qt::UserRole)
+            return i.column() == 0 ? QVariant(i.row()) : i.column() == 3 ? QVariant(l.idDocumentoArquivo) : QVariant();
+        if (papel == Qt::TextAlignmentRole)
+            return i.column() == 3 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        if (papel != Qt::DisplayRole)
+            return {};
+        switch (i.column()) {
+        case 1: return l.nmTipoDocumento;
+        case 2: return l.dtSolicitacaoCPD.isValid() ? l.dtSolicitacaoCPD.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QStringLiteral(" ");
+        case 3: return l.cdContrato;
+        case 4: return l.nmPessoa;
+        case 5: return arquivo::TextoArquivado(l);
+        case 6: return QString::number(l.qtArqDigitais);
+        case 7: return l.cdCaixa;
+        case 8: return arquivo::TextoAuditado(l);
+        case 9: return arquivo::TextoAprovado(l);
+        case 10: return QString(l.nmFilial + QLatin1Char(' '));
+        case 11: return QString(l.nmRegional + QLatin1Char(' '));
+        default: return {};
+        }
+    }
+    // The rows read anew replace the shown ones.
+    void Troca(const QList<arquivo::TLinhaGerenciamento> &novas)
+    {
+        beginResetModel();
+        m_linhas = novas;
+        endResetModel();
+    }
+
+private:
+    QList<arquivo::TLinhaGerenciamento> m_linhas;
+    QStringList m_titulos;
+};
 } // namespace
 
 TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : TfrmImpPAI(parent)
@@ -83,11 +139,19 @@ TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : 
     form->addRow(QStringLiteral("Até:"), edtAte);
 
     auto *dados = new QVBoxLayout;
-    lsv = ui::NovaListaDeLinhas(tbsDados, {QString(), QStringLiteral("Tipo de Documento"), QStringLiteral("Dt. Solicitação"),
-                                           QStringLiteral("Contrato"), QStringLiteral("Associado"), QStringLiteral("Aquivado"),
-                                           QStringLiteral("Arq. Digitais"), QStringLiteral("Caixa"), QStringLiteral("Auditado"),
-                                           QStringLiteral("Aprovado"), QStringLiteral("Filial"), QStringLiteral("Regional")},
-                                {24, 150, 110, 70, 170, 140, 60, 90, 140, 60, 110, 110});
+    lsv = new QTreeView(tbsDados);
+    lsv->setRootIsDecorated(false);
+    lsv->setUniformRowHeights(true);
+    lsv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lsv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsv->setModel(new ModeloLinhasGerenciamento(
+        {QString(), QStringLiteral("Tipo de Documento"), QStringLiteral("Dt. Solicitação"), QStringLiteral("Contrato"),
+         QStringLiteral("Associado"), QStringLiteral("Aquivado"), QStringLiteral("Arq. Digitais"), QStringLiteral("Caixa"),
+         QStringLiteral("Auditado"), QStringLiteral("Aprovado"), QStringLiteral("Filial"), QStringLiteral("Regional")},
+        lsv));
+    const QList<int> larguras{24, 150, 110, 70, 170, 140, 60, 90, 140, 60, 110, 110};
+    for (int i = 0; i < larguras.size(); ++i)
+        lsv->setColumnWidth(i, larguras[i]);
     lsv->setObjectName(QStringLiteral("lsv"));
     lsv->setToolTip(QStringLiteral("Duplo Clique sobre o Item pra Abrir a solicitação"));
     dados->addWidget(lsv, 1);
@@ -120,7 +184,7 @@ TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : 
     connect(cbbRegional, &QComboBox::activated, this, [this] { MontaFiliais(); });
     connect(btnStatus, &QToolButton::clicked, this, [this] { AlternaListaDeStatus(); });
     connect(edtContrato, &QLineEdit::returnPressed, this, [this] { btnVisualizarClick(); });
-    connect(lsv, &QTreeWidget::itemDoubleClicked, this, [this] { Abre(); });
+    connect(lsv, &QAbstractItemView::doubleClicked, this, [this] { Abre(); });
     connect(btnArquivar, &QPushButton::clicked, this, [this] { Arquivar(); });
     connect(btnVerCaixa, &QPushButton::clicked, this, [this] { VerCaixa(); });
     connect(btnVerArquivos, &QPushButton::clicked, this, [this] { VerArquivos(); });
@@ -218,33 +282,15 @@ void TfrmGerenciamentoDeDocumentos::MontaLista()
     f.ate = DataDoCampo(edtAte);
     f.cdContrato = edtContrato->text();
     Linhas = arquivo::ListaGerenciamento(f, Local->idUsuario);
-    lsv->clear();
-    for (int i = 0; i < Linhas.size(); ++i) {
-        const arquivo::TLinhaGerenciamento &l = Linhas[i];
-        auto *it = new QTreeWidgetItem(lsv);
-        it->setData(0, Qt::UserRole, i);
-        it->setText(1, l.nmTipoDocumento);
-        it->setText(2, l.dtSolicitacaoCPD.isValid() ? l.dtSolicitacaoCPD.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QStringLiteral(" "));
-        it->setText(3, l.cdContrato);
-        it->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
-        it->setData(3, Qt::UserRole, l.idDocumentoArquivo);
-        it->setText(4, l.nmPessoa);
-        it->setText(5, arquivo::TextoArquivado(l));
-        it->setText(6, QString::number(l.qtArqDigitais));
-        it->setText(7, l.cdCaixa);
-        it->setText(8, arquivo::TextoAuditado(l));
-        it->setText(9, arquivo::TextoAprovado(l));
-        it->setText(10, l.nmFilial + QLatin1Char(' '));
-        it->setText(11, l.nmRegional + QLatin1Char(' '));
-    }
+    static_cast<ModeloLinhasGerenciamento *>(lsv->model())->Troca(Linhas);
 }
 
 const arquivo::TLinhaGerenciamento *TfrmGerenciamentoDeDocumentos::linhaAtual() const
 {
-    const QTreeWidgetItem *it = lsv->currentItem();
-    if (!it)
+    const QModelIndex atual = lsv->currentIndex();
+    if (!atual.isValid())
         return nullptr;
-    const int i = it->data(0, Qt::UserRole).toInt();
+    const int i = atual.row();
     return i >= 0 && i < Linhas.size() ? &Linhas[i] : nullptr;
 }
 

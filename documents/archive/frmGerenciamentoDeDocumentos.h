@@ -10,7 +10,7 @@ class QToolButton;
 class TDataEdt;
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 
 class TfrmGerenciamentoDeDocumentos : public TfrmImpPAI {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     QListWidget *clbStatus;
     QLineEdit *edtContrato;
     TDataEdt *edtDe, *edtAte;
-    QTreeWidget *lsv;
+    QTreeView *lsv;              // the rows of Linhas
     QPushButton *btnVerArquivos, *btnArquivar, *btnVerCaixa, *btnDesfazer;
     QList<arquivo::TLinhaGerenciamento> Linhas;
     bool PermissaoAtendimentoCPD = false;

@@ -11,6 +11,13 @@
 
 namespace venda {
 
+namespace {
+bool TemCuringa(const QString &texto)
+{
+    return texto.contains(QLatin1Char('%')) || texto.contains(QLatin1Char('_')) || texto.contains(QLatin1Char('\\'));
+}
+} // namespace
+
 ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
 {
     ConsultaLista c;
@@ -48,8 +55,7 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
             w += QStringLiteral(" and V.nmCidade ilike '%' || :texto || '%'");
             c.params[QStringLiteral("texto")] = texto;
             break;
-        case lpFilial:
-            w += QStringLiteral(" and V.nmFilial ilike '%' || :texto || '%'");
+        case lpFilial:   // by pages, below
             c.params[QStringLiteral("texto")] = texto;
             break;
         case lpCodVendaApp:
@@ -64,18 +70,49 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
     // The grid's columns and the key; the rest of a row is read when it is first needed (CompletaLinhasVendas).
     const QString colunas = QStringLiteral("select V.idVenda, V.cdContrato, V.dtVenda, V.dtRegistro, V.nmCliente, V.dsEndereco,"
                                            "       V.nnNumero, V.nmBairro, V.nmCidade, V.nmFilial");
+    const QString condicoes = QStringLiteral(" and ") + venda.mid(QStringLiteral(" where ").size());
+    const bool porFilial = sessao.TemPermissao(op::VisibilidadeFilial);
+    // `chaves` gives each sale found with the column the page is ordered by (`coluna`, then the key): the page's
+    // keys are cut first, and only they are read from the view, each by its own probe.
+    const auto porChaves = [&](const QString &chaves, const QString &coluna, const char *sentido) {
+        const QString ordem = QStringLiteral("%1.") + coluna + QLatin1String(sentido) + QStringLiteral(", %1.idVenda")
+                              + QLatin1String(sentido);
+        return colunas + QStringLiteral("  from (select Q.idVenda from (") + chaves + QStringLiteral(") Q order by ")
+               + ordem.arg(QStringLiteral("Q")) + QStringLiteral(" limit ") + QString::number(c.limite)
+               + QStringLiteral(") K cross join lateral (select * from vwcomVenda V where V.idVenda = K.idVenda offset 0) V order by ")
+               + ordem.arg(QStringLiteral("V")) + QStringLiteral(" limit ") + QString::number(c.limite);
+    };
+    if (busca && f.localizarPor == lpFilial) {
+        // By pages, latest registered first: each matching branch the user sees gives its latest sales through
+        // the index that starts with the branch; the user's own sales of the matching branches it does not see
+        // come through the index that starts with the user.
+        c.limite = PaginaBuscaVenda * qMax(1, f.paginas);
+        const QString limite = QString::number(c.limite);
+        const QString ordem = QStringLiteral(" order by V.dtRegistro desc, V.idVenda desc limit ") + limite;
+        const QString filiais = QStringLiteral("select F.idFilial from tbgFilial F where F.nmFilial ilike '%' || :texto || '%'");
+        const QString vista = QStringLiteral("exists (select 1 from segVisibilidadeFilial SV where SV.idUsuario = :usuario"
+                                             " and SV.idFilial = F.idFilial)");
+        QString chaves = QStringLiteral("(select V.idVenda, V.dtRegistro from comVenda V where V.idUsuarioCadastro = :usuario"
+                                        " and V.idFilial = any(array(") + filiais
+                         + (porFilial ? QStringLiteral(" and not ") + vista : QString()) + QStringLiteral("))") + condicoes
+                         + ordem + QStringLiteral(")");
+        if (porFilial)
+            chaves += QStringLiteral(" union all (select V.idVenda, V.dtRegistro from (") + filiais + QStringLiteral(" and ") + vista
+                      + QStringLiteral(") F cross join lateral (select V.idVenda, V.dtRegistro from comVenda V where V.idFilial = F.idFilial")
+                      + condicoes + ordem + QStringLiteral(") V)");
+        c.sql = porChaves(chaves, QStringLiteral("dtRegistro"), " desc");
+        return c;
+    }
     if (busca && (f.localizarPor == lpNomeCliente || f.localizarPor == lpCidade)) {
         // By pages in name order: each word of the names (or each city) that holds the fragment gives its
         // first sales in name order through its index, and the page is the first of those.
         c.limite = PaginaBuscaVenda * qMax(1, f.paginas);
         const QString limite = QString::number(c.limite);
-        const QString condicoes = QStringLiteral(" and ") + venda.mid(QStringLiteral(" where ").size());
         // A user restricted to a few sources (its own sales and up to FiliaisPorFonte visible branches) reads
         // each source through an index that starts with it, so the sales of the branches it does not see are
         // never read. A user who sees more branches reads the whole base's index with the sale's conditions as
         // a check: one probe per word instead of one per branch, and its pages fill as fast. The choice is the
         // database's, per search, through a one-time filter on the user's visible branches.
-        const bool porFilial = sessao.TemPermissao(op::VisibilidadeFilial);
         constexpr int FiliaisPorFonte = 4;
         const QString poucasFiliais =
             QStringLiteral("(select count(*) from (select 1 from segVisibilidadeFilial SV where SV.idUsuario = :usuario limit %1) S) <= %2")
@@ -86,7 +123,7 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
             QString s = QStringLiteral("(") + sonda(QStringLiteral("idUsuarioCadastro"), QStringLiteral(":usuario"))
                         + QStringLiteral(")");
             if (porFilial)
-                s += QStringLiteral(" union all (select F.idVenda from segVisibilidadeFilial SV cross join lateral (")
+                s += QStringLiteral(" union all (select F.idVenda, F.nmCliente from segVisibilidadeFilial SV cross join lateral (")
                      + sonda(QStringLiteral("idFilial"), QStringLiteral("SV.idFilial"))
                      + QStringLiteral(") F where SV.idUsuario = :usuario)");
             return s;
@@ -95,8 +132,9 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
         const auto escolhe = [&](const QString &fontes, const QString &todas) {
             if (!porFilial)
                 return fontes;
-            return QStringLiteral("select P.idVenda from (") + fontes + QStringLiteral(") P where ") + poucasFiliais
-                   + QStringLiteral(" union all select T.idVenda from (") + todas + QStringLiteral(") T where not ") + poucasFiliais;
+            return QStringLiteral("select P.idVenda, P.nmCliente from (") + fontes + QStringLiteral(") P where ") + poucasFiliais
+                   + QStringLiteral(" union all select T.idVenda, T.nmCliente from (") + todas + QStringLiteral(") T where not ")
+                   + poucasFiliais;
         };
         // The sale's conditions checked row by row as a probe's keys are read in order (offset 0 keeps them a
         // check, not a join that would read the whole probe and sort it).
@@ -106,41 +144,54 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
         if (f.localizarPor == lpCidade) {
             // The city found holds the fragment: its sales are read through the city's indexes alone.
             chaves = escolhe(
-                QStringLiteral("select distinct K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade) cross join lateral (")
+                QStringLiteral("select distinct K.idVenda, K.nmCliente from public.fnCidadesVenda(:texto) C(nmCidade) cross join lateral (")
                     + porFonte([&](const QString &coluna, const QString &valor) {
-                          return QStringLiteral("select V.idVenda from comVenda V where V.nmCidade = C.nmCidade and V.")
+                          return QStringLiteral("select V.idVenda, V.nmCliente from comVenda V where V.nmCidade = C.nmCidade and V.")
                                  + coluna + QStringLiteral(" = ") + valor + condicoes
                                  + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
                       })
                     + QStringLiteral(") K"),
-                QStringLiteral("select K.idVenda from public.fnCidadesVenda(:texto) C(nmCidade)"
-                               " cross join lateral (select V.idVenda from comVenda V where V.nmCidade = C.nmCidade%1"
+                QStringLiteral("select K.idVenda, K.nmCliente from public.fnCidadesVenda(:texto) C(nmCidade)"
+                               " cross join lateral (select V.idVenda, V.nmCliente from comVenda V where V.nmCidade = C.nmCidade%1"
                                "  order by V.nmCliente, V.idVenda limit %2) K")
                     .arg(condicoes, limite));
         } else if (const QString parte = ParteDaBusca(texto); !parte.isEmpty()) {
             // The name is compared on the word's key.
             c.params[QStringLiteral("parte")] = parte;
             chaves = escolhe(
-                QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra) cross join lateral (")
+                QStringLiteral("select distinct K.idVenda, K.nmCliente from public.fnPalavrasVenda(:parte) W(dsPalavra) cross join lateral (")
                     + porFonte([&](const QString &coluna, const QString &valor) {
-                          return QStringLiteral("select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra and N.")
+                          return QStringLiteral("select N.idVenda, N.nmCliente from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra and N.")
                                  + coluna + QStringLiteral(" = ") + valor
                                  + QStringLiteral(" and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
                                  + QStringLiteral(" order by N.nmCliente, N.idVenda limit ") + limite;
                       })
                     + QStringLiteral(") K"),
-                QStringLiteral("select distinct K.idVenda from public.fnPalavrasVenda(:parte) W(dsPalavra)"
-                               " cross join lateral (select N.idVenda from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra"
+                QStringLiteral("select distinct K.idVenda, K.nmCliente from public.fnPalavrasVenda(:parte) W(dsPalavra)"
+                               " cross join lateral (select N.idVenda, N.nmCliente from comVendaNomePalavra N where N.dsPalavra = W.dsPalavra"
                                "  and N.nmCliente ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("N.idVenda"))
                     + QStringLiteral("  order by N.nmCliente, N.idVenda limit ") + limite + QStringLiteral(") K"));
+        } else {
+            // A fragment no word index helps with (under three letters, or a typed wildcard): each source's names
+            // in order, through the index that starts with the source, until its page is full; a user who sees
+            // more branches reads the whole base's names in order. The names are compared as written out
+            // (`|| ''`), so the trigram index, of no use under three letters, is not read whole for them.
+            chaves = escolhe(
+                QStringLiteral("select distinct K.idVenda, K.nmCliente from (")
+                    + porFonte([&](const QString &coluna, const QString &valor) {
+                          return QStringLiteral("select B.idVenda, B.nmCliente from comVenda B where B.") + coluna + QStringLiteral(" = ") + valor
+                                 + QStringLiteral(" and (B.nmCliente || '') ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("B.idVenda"))
+                                 + QStringLiteral(" order by B.nmCliente, B.idVenda limit ") + limite;
+                      })
+                    + QStringLiteral(") K"),
+                QStringLiteral("select V.idVenda, V.nmCliente from comVenda V where (V.nmCliente || '') ilike '%' || :texto || '%'") + condicoes
+                    + QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite);
+            // One or two letters no word holds: nothing to read.
+            if (texto.size() <= 2 && !TemCuringa(texto))
+                chaves = QStringLiteral("select G.idVenda, G.nmCliente from (") + chaves
+                         + QStringLiteral(") G where exists (select 1 from comVendaPalavraParte P where P.dsParte = lower(:texto))");
         }
-        if (chaves.isEmpty())   // a fragment no word index helps with: the names in order until the page is full
-            c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w;
-        else
-            // Each key found read by its own probe of the view.
-            c.sql = colunas + QStringLiteral("  from (%1) K cross join lateral (select * from vwcomVenda V where V.idVenda = K.idVenda"
-                                             " offset 0) V").arg(chaves);
-        c.sql += QStringLiteral(" order by V.nmCliente, V.idVenda limit ") + limite;
+        c.sql = porChaves(chaves, QStringLiteral("nmCliente"), "");
         return c;
     }
     c.sql = colunas + QStringLiteral("  from vwcomVenda V") + w + QStringLiteral(" order by V.dtRegistro desc, V.idVenda desc");
@@ -152,7 +203,7 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
 QString ParteDaBusca(const QString &texto)
 {
     // Typed wildcards match across words: no single word holds such a fragment.
-    if (texto.contains(QLatin1Char('%')) || texto.contains(QLatin1Char('_')) || texto.contains(QLatin1Char('\\')))
+    if (TemCuringa(texto))
         return QString();
     QString parte;
     for (const QString &p : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))

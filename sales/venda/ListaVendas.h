@@ -1,6 +1,6 @@
 #pragma once
 // The pre-contract list: the sales the user may see, the latest 25 when browsing, the matches of a search
-// (the name and city fragments by pages in name order).
+// (the name and city fragments by pages in name order, the branch name by pages, latest registered first).
 #include <QString>
 #include <QVariantMap>
 
@@ -16,12 +16,12 @@ enum LocalizarPor { lpNenhum = -1, lpCodContrato = 0, lpNomeCliente = 1, lpCidad
 struct FiltroLista {
     bool somenteExcluidas = false;
     int idVenda = 0;                 // > 0: only that sale
-    int localizarPor = lpNenhum;     // a search (no row limit, but the name and city fragments: by pages)
+    int localizarPor = lpNenhum;     // a search (no row limit, but the name, city and branch name: by pages)
     QString texto;
     int paginas = 1;                 // pages of a paged search read so far
 };
 
-// Rows a page of the name and city fragment searches adds.
+// Rows a page of the name, city and branch name searches adds.
 inline constexpr int PaginaBuscaVenda = 100;
 
 struct ConsultaLista {

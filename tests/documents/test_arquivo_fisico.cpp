@@ -492,8 +492,8 @@ TEST_F(ArquivamentoDocumentos, GerenciamentoDeDocumentos)
     TfrmGerenciamentoDeDocumentos g;
     g.show();
     g.btnVisualizar->click();
-    ASSERT_EQ(g.lsv->topLevelItemCount(), 3);
-    g.lsv->setCurrentItem(g.lsv->topLevelItem(0));
+    ASSERT_EQ(g.lsv->model()->rowCount(), 3);
+    g.lsv->setCurrentIndex(g.lsv->model()->index(0, 0));
     g.Abre();
     EXPECT_EQ(msgs.last(), QStringLiteral("Somente CPD tem Acesso a Essa opção!"));
     g.PermissaoAtendimentoCPD = true;
@@ -504,7 +504,7 @@ TEST_F(ArquivamentoDocumentos, GerenciamentoDeDocumentos)
     EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
     EXPECT_EQ(conta(QStringLiteral("select count(*) from arqDocumentoArquivo where idDocumentoArquivo = %1").arg(doc)), 0);
     EXPECT_TRUE(arq.ArquivosNaNuvem(doc).isEmpty());
-    EXPECT_EQ(g.lsv->topLevelItemCount(), 2);   // the holder's contract leaves the list
+    EXPECT_EQ(g.lsv->model()->rowCount(), 2);   // the holder's contract leaves the list
 }
 
 // The demo rows walk the screens to their end: archives of two branches, boxes of both series, contract
@@ -717,8 +717,8 @@ TEST_F(ArquivamentoDocumentos, GerenciamentoFiltrosEVisualizadores)
     g.btnVisualizar->click();
     auto contratos = [&] {
         QStringList l;
-        for (int i = 0; i < g.lsv->topLevelItemCount(); ++i)
-            l << g.lsv->topLevelItem(i)->text(3);
+        for (int i = 0; i < g.lsv->model()->rowCount(); ++i)
+            l << g.lsv->model()->index(i, 3).data().toString();
         return l.join(QLatin1Char(','));
     };
     EXPECT_EQ(contratos(), QStringLiteral("1001,1002"));   // "Até:" keeps 31/01 23:59
@@ -744,8 +744,9 @@ TEST_F(ArquivamentoDocumentos, GerenciamentoFiltrosEVisualizadores)
 
     g.PermissaoAtendimentoCPD = true;
     auto duploClique = [&](int linha) {
-        g.lsv->scrollToItem(g.lsv->topLevelItem(linha));
-        const QRect r = g.lsv->visualItemRect(g.lsv->topLevelItem(linha));
+        const QModelIndex item = g.lsv->model()->index(linha, 3);
+        g.lsv->scrollTo(item);
+        const QRect r = g.lsv->visualRect(item);
         const QPoint p = r.center();
         QMouseEvent aperta(QEvent::MouseButtonPress, p, g.lsv->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(g.lsv->viewport(), &aperta);

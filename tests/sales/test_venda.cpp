@@ -24,15 +24,21 @@ protected:
         int por;
         const char *texto;
     };
-    // The sales the user sees (`visiveis`, a condition on V) whose name or city holds the text, in name
-    // order: what the list showed unpaged, ordered by name.
+    // The sales the user sees (`visiveis`, a condition on V) whose name, city or branch name holds the text:
+    // what the list showed unpaged, ordered by name (the branch name: latest registered first).
     QList<int> vendasQueContem(const QString &visiveis, int por, const QString &texto)
     {
         QList<int> ids;
-        auto q = db::NovaQuery(QStringLiteral("select V.idVenda from comVenda V where (V.idPessoa is not null or V.cdCPF is not null)"
+        auto q = db::NovaQuery(QStringLiteral("select V.idVenda from comVenda V left join tbgFilial F on F.idFilial = V.idFilial"
+                                              " where (V.idPessoa is not null or V.cdCPF is not null)"
                                               " and (%1) and not V.flExcluida"
-                                              " and V.%2 ilike '%' || :t || '%' order by V.nmCliente, V.idVenda")
-                                   .arg(visiveis, por == lpCidade ? QStringLiteral("nmCidade") : QStringLiteral("nmCliente")),
+                                              " and %2 ilike '%' || :t || '%' order by %3")
+                                   .arg(visiveis,
+                                        por == lpCidade   ? QStringLiteral("V.nmCidade")
+                                        : por == lpFilial ? QStringLiteral("F.nmFilial")
+                                                          : QStringLiteral("V.nmCliente"),
+                                        por == lpFilial ? QStringLiteral("V.dtRegistro desc, V.idVenda desc")
+                                                        : QStringLiteral("V.nmCliente, V.idVenda")),
                                &ownerConnection(), {{QStringLiteral("t"), texto}});
         for (q->first(); !q->eof(); q->next())
             ids << q->field(0).asInteger();
@@ -280,9 +286,11 @@ TEST_F(Venda, BuscasPorNomeECidadeLeemPaginasNaOrdemDoNome)
         {lpNomeCliente, "ar"},           // too short for the word index
         {lpNomeCliente, "a_a"},          // a typed wildcard
         {lpNomeCliente, "zuleica"},      // renamed sales by their new name
+        {lpNomeCliente, "zU"},           // two letters only the new names hold
         {lpNomeCliente, "PEDRO SILVA"},  // a name no sale holds
         {lpCidade, "ua"},
         {lpCidade, "o"},
+        {lpFilial, "atri"},
     }, 4);
     EXPECT_GT(vendasQueContem(doUsuario, lpNomeCliente, QStringLiteral("ana")).size(), 2 * PaginaBuscaVenda);
     EXPECT_EQ(vendasQueContem(doUsuario, lpNomeCliente, QStringLiteral("zuleica")).size(), 8);   // 7015 is another user's
@@ -308,11 +316,14 @@ TEST_F(Venda, BuscasDoUsuarioDeFilialLeemSoOQueEleVe)
         "update comVenda set flExcluida = true where cdContrato between 8001 and 8012;"
         "update comVenda set idFilial = 1 where cdContrato between 8013 and 8030 and idFilial <> 1;"
         "update comVenda set idFilial = 169 where cdContrato between 8031 and 8050 and idFilial = 1;"
-        "update comVenda set idUsuarioCadastro = 9002 where cdContrato between 8051 and 8070;");
+        "update comVenda set idUsuarioCadastro = 9002 where cdContrato between 8051 and 8070;"
+        "update comVenda set dtRegistro = date_trunc('hour', dtRegistro) where cdContrato % 4 = 0;");   // ties
     sql("insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 1)");
     const QString visiveis = QStringLiteral("V.idUsuarioCadastro = 9002 or V.idFilial = 1");
+    // "filial": only its own sales of the branches it does not see; "i": the branch it sees and those.
     const QList<CasoBusca> casos = {{lpNomeCliente, "ana"}, {lpNomeCliente, "SOUZA 1"}, {lpNomeCliente, "na"}, {lpNomeCliente, "a"},
-                                    {lpNomeCliente, "a_a"}, {lpCidade, "uss"}, {lpCidade, "o"}};
+                                    {lpNomeCliente, "a_a"}, {lpNomeCliente, "qz"},      {lpCidade, "uss"},      {lpCidade, "o"},
+                                    {lpFilial, "filial"},   {lpFilial, "i"},            {lpFilial, "matriz"},   {lpFilial, "norte"}};
     conferePaginas(visiveis, casos, 2);
     // Seeing more branches (these without sales), the user's searches read the whole base and still show
     // only what it sees.
