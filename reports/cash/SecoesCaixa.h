@@ -74,6 +74,21 @@ public:
 
 private:
     void Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto = QString());
+    // The run's invoices: the period's settled invoices of the visible branches (not the waived ones unless
+    // asked), with their services' caption and their settling branch's administrative branch and regional,
+    // and whether a debt negotiation lists them or their desk-received boleto is still unpaid; read once
+    // into a temporary table of the run's transaction, which the sections read instead of the invoices.
+    void MontaFaturasDoPeriodo();
+    // The invoices a section reads (the run's table during a run, else the invoice view), the exclusions of
+    // the negotiated invoices and the unpaid desk-received boletos on them (`naBase`: `a` reads the run's
+    // table), and the invoices of the desk's payments (the run's table too unless the contract is needed).
+    QString Faturas() const;
+    QString SemNegociacao(const QString &a) const { return SemNegociacao(a, m_faturasDoPeriodo); }
+    QString SemNegociacao(const QString &a, bool naBase) const;
+    QString SemPendente(const QString &a, bool naBase) const;
+    QString SemPendente(const QString &a) const { return SemPendente(a, m_faturasDoPeriodo); }
+    bool DocumentosNaBase() const;
+    QString FaturasDosDocumentos(bool exclusoes) const;
     db::ConsultaMontada Nova(const QString &texto) const;
     void Esvazia();
     // Opens the section's statement as batches (its rows in the order of `chaves`) or in its query.
@@ -82,6 +97,7 @@ private:
 
     db::Connection *m_conexao;
     QString m_baseBoletos;   // the received boletos' base text of the run
+    bool m_faturasDoPeriodo = false;   // the run's invoice table is there for the sections
     std::unique_ptr<report::QueryBatches> m_lotesAnalitico, m_lotesDocumentos, m_lotesBoletosAnalitico,
         m_lotesBoletosProcessados;
 };

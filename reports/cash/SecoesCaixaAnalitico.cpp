@@ -1,4 +1,5 @@
 #include "reports/cash/SecoesCaixaAnalitico.h"
+#include "reports/cash/PartesCaixa.h"
 
 #include "core/db/Connection.h"
 #include "core/db/SqlText.h"
@@ -255,12 +256,7 @@ void TSecoesCaixaAnalitico::Executa()
 {
     Esvazia();
     db::Connection &c = m_conexao ? *m_conexao : *db::mainConnection();
-    const bool propria = !c.inTransaction();
-    if (propria) {
-        c.begin();
-        c.exec(QStringLiteral("set transaction isolation level repeatable read, read only"));
-    }
-    try {
+    partes::NumInstantaneo(c, QStringLiteral("repeatable read, read only"), [this] {
         MontaAnalitico();
         MontaResumoUsuario_ValorPago();
         MontaDocumentos();
@@ -272,14 +268,7 @@ void TSecoesCaixaAnalitico::Executa()
             MontaResumoBanco();
         if (ExibeSIC)
             MontaSIC();
-        if (propria)
-            c.commit();
-    } catch (...) {
-        if (propria && c.inTransaction())
-            c.rollback();
-        Esvazia();
-        throw;
-    }
+    }, [this] { Esvazia(); });
 }
 
 QList<QPair<QString, db::Query *>> TSecoesCaixaAnalitico::Datasets()
