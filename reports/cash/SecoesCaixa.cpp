@@ -91,8 +91,11 @@ void TSecoesCaixa::MontaFaturasDoPeriodo()
         "   from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico where SF.idFatura = F.idFatura) end)::varchar(2000)"
         " as dsServicos,"
         " FB.idFilialAdministrativa as idFilialAdmBaixa, FB.idRegional as idRegionalBaixa,"
-        " F.idFatura in (%2) as flNegociada, F.idFatura in (%3) as flPendente"
+        " F.idFatura in (%2) as flNegociada, F.idFatura in (%3) as flPendente,"
+        " exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = F.idFatura) as flCorban,"
+        " BP.idFatura as idFaturaBoletoPago, BP.vlPagoBoleto"
         " from cntFatura F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
+        " left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
         " where 1 = 1").arg(kFaturasDoPeriodo, kFaturasNegociadas, kFaturasComBoletoPendente);
     s += Periodo(QStringLiteral("F.dtPago"));
     if (!f.dispensadas)
@@ -125,6 +128,20 @@ QString TSecoesCaixa::SemNegociacao(const QString &a, bool naBase) const
 QString TSecoesCaixa::SemPendente(const QString &a, bool naBase) const
 {
     return naBase ? QStringLiteral(" and not %1.flPendente").arg(a) : Pendente(a);
+}
+
+QString TSecoesCaixa::RecebidoNoBalcao(const QString &a) const
+{
+    return m_faturasDoPeriodo ? QStringLiteral("%1.flCorban").arg(a)
+                              : QStringLiteral("exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = %1.idFatura)").arg(a);
+}
+
+QString TSecoesCaixa::BoletoPago(const QString &a) const
+{
+    // On the run's table the boleto comes with the invoice: BP only renames its two columns.
+    return m_faturasDoPeriodo
+               ? QStringLiteral(" cross join lateral (select %1.idFaturaBoletoPago as idFatura, %1.vlPagoBoleto) BP").arg(a)
+               : QStringLiteral(" left join vwBoletoPagoCorban BP on BP.idFatura = %1.idFatura").arg(a);
 }
 
 bool TSecoesCaixa::DocumentosNaBase() const
@@ -170,7 +187,7 @@ void TSecoesCaixa::MontaAnalitico()
         " join vwUsuario P on P.idPessoa = F.idPessoaBaixa"
         " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura").arg(Faturas());
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
-    s += QStringLiteral(" where not exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = F.idFatura)");
+    s += QStringLiteral(" where not ") + RecebidoNoBalcao(QStringLiteral("F"));
     s += SemNegociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     if (f.temTipo(kTipoOticas))
         s += QStringLiteral(
@@ -233,7 +250,7 @@ void TSecoesCaixa::MontaResumoUsuario_TipoFatura()
         " sum(case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end)::numeric as vlSomaPago"
         " from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa"
-        " left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura").arg(kCorban, Faturas());
+        "%3").arg(kCorban, Faturas(), BoletoPago(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
@@ -340,9 +357,9 @@ void TSecoesCaixa::MontaResumoGeral_TipoFatura()
         " sum(case when X.flCorban then 0 else X.vlPago end)::numeric as vlSomaRestante"
         " from (select TF.idTipoFatura, (case when BP.idFatura is null then TF.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
         "       F.idContrato, (case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end) as vlPago,"
-        "       exists (select 1 from cntBoletosRecebidos CR where CR.idFatura = F.idFatura) as flCorban"
+        "       %3 as flCorban"
         "       from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        "       left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura").arg(kCorban, Faturas());
+        "       %4").arg(kCorban, Faturas(), RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
@@ -402,7 +419,7 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         " from (select F.idFatura, F.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura,"
         // A paid boleto's payment type is the boleto's (18), and so is an unpaid one's: no look-up per invoice.
         "  (case when FB.idUsuarioBaixaBoleto = F.idPessoaBaixa"
-        "             or exists (select 1 from cntBoletosRecebidos BRT where BRT.idFatura = F.idFatura)"
+        "             or %3"
         "        then 18"
         "        when FB.idUsuarioBaixaDebito = F.idPessoaBaixa then 7"
         "        when FB.idUsuarioBaixaRecorrencia = F.idPessoaBaixa then"
@@ -416,12 +433,13 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         "  join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         "  left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
         "   and F.idPessoaBaixa in (FB.idUsuarioBaixaBoleto, FB.idUsuarioBaixaDebito, FB.idUsuarioBaixaRecorrencia)"
-        "  left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
+        "  %4"
         "  left join CotaFatura K on K.idFatura = F.idFatura"
         " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
         " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial"
         " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0")
-             .arg(FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas);
+             .arg(FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas,
+                  RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")));
     // 2: the documents, each split over the invoices of its payment by their types.
     s += QStringLiteral(
         " union all select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text, X.idFilial,"

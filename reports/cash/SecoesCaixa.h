@@ -75,9 +75,10 @@ public:
 private:
     void Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto = QString());
     // The run's invoices: the period's settled invoices of the visible branches (not the waived ones unless
-    // asked), with their services' caption and their settling branch's administrative branch and regional,
-    // and whether a debt negotiation lists them or their desk-received boleto is still unpaid; read once
-    // into a temporary table of the run's transaction, which the sections read instead of the invoices.
+    // asked), with their services' caption, their settling branch's administrative branch and regional,
+    // whether a debt negotiation lists them, whether the desk received their boleto and whether it is still
+    // unpaid, and their paid desk-received boleto; read once into a temporary table of the run's
+    // transaction, which the sections read instead of the invoices.
     void MontaFaturasDoPeriodo();
     // The invoices a section reads (the run's table during a run, else the invoice view), the exclusions of
     // the negotiated invoices and the unpaid desk-received boletos on them (`naBase`: `a` reads the run's
@@ -87,6 +88,10 @@ private:
     QString SemNegociacao(const QString &a, bool naBase) const;
     QString SemPendente(const QString &a, bool naBase) const;
     QString SemPendente(const QString &a) const { return SemPendente(a, m_faturasDoPeriodo); }
+    // Whether the desk received the invoice `a`'s boleto, and the join of its paid desk-received boleto BP
+    // (idFatura, vlPagoBoleto; null without one).
+    QString RecebidoNoBalcao(const QString &a) const;
+    QString BoletoPago(const QString &a) const;
     bool DocumentosNaBase() const;
     QString FaturasDosDocumentos(bool exclusoes) const;
     db::ConsultaMontada Nova(const QString &texto) const;
