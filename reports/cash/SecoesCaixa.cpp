@@ -77,11 +77,26 @@ void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches>
 
 namespace {
 const QString kFaturasDoPeriodo = QStringLiteral("CaixaFaturasDoPeriodo");
+const QString kBoletosDoPeriodo = QStringLiteral("CaixaBoletosDoPeriodo");
+// A received boleto of the period: received at a desk in it, or paid by the bank in it.
+const QString kPeriodoDosBoletos = QStringLiteral(
+    "\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
+    " or (B.dtPago >= cast(:dini as date) and B.dtPago < cast(:dfim as date)))");
 }
 
-void TSecoesCaixa::MontaFaturasDoPeriodo()
+void TSecoesCaixa::MontaTabelasDoPeriodo()
 {
     const FiltrosCaixa &f = Filtros;
+    db::Query q(m_conexao);
+    auto cria = [this, &q](const QString &texto, const QString &arquivo) {
+        const db::ConsultaMontada c = Nova(texto);
+        SalvaConsulta(c, arquivo);
+        q.setSQL(c.sql());
+        q.clearParams();
+        q.bind(c.valores());
+        q.setModoRelatorio(true);
+        q.execSQL();
+    };
     // The services' caption only on the plan-fee invoices, the only ones that show it.
     QString s = QStringLiteral(
         "create temp table %1 on commit drop as"
@@ -101,16 +116,21 @@ void TSecoesCaixa::MontaFaturasDoPeriodo()
     if (!f.dispensadas)
         s += QStringLiteral(" and F.vlPago <> 0");
     s += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis"));
-    const db::ConsultaMontada c = Nova(s);
-    SalvaConsulta(c, QStringLiteral("Caixa Analítico Unificado - FaturasDoPeriodo.SQL"));
-    db::Query q(m_conexao);
-    q.setSQL(c.sql());
-    q.bind(c.valores());
-    q.setModoRelatorio(true);
-    q.execSQL();
-    // The sections' plans need its figures.
-    q.setSQL(QStringLiteral("analyze %1").arg(kFaturasDoPeriodo));
+    cria(s, QStringLiteral("Caixa Analítico Unificado - FaturasDoPeriodo.SQL"));
+    // The boletos the desks received in the period or the bank paid in it, with the boleto's values, for the
+    // three received-boleto sections: the receipts and the banks' boletos are joined once.
+    cria(QStringLiteral("create temp table %1 on commit drop as"
+                        " select R.*, B.vlDocumento, B.vlLiquido, B.dtVencimento, B.dtPago as dtPagoBoleto"
+                        " from cntBoletosRecebidos R"
+                        " join vwBoletoUnificado B on B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto"
+                        " and B.idFatura = R.idFatura"
+                        " where 1 = 1").arg(kBoletosDoPeriodo)
+             + Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")) + kPeriodoDosBoletos,
+         QStringLiteral("Caixa Analítico Unificado - BoletosDoPeriodo.SQL"));
+    // The sections' plans need their figures.
+    q.setSQL(QStringLiteral("analyze %1, %2").arg(kFaturasDoPeriodo, kBoletosDoPeriodo));
     q.clearParams();
+    q.setModoRelatorio(false);
     q.execSQL();
     m_faturasDoPeriodo = true;
 }
@@ -570,18 +590,21 @@ db::ConsultaMontada TSecoesCaixa::TextoBoletosRecebidos() const
         " to_char(B.dtPago, 'DD/MM/YYYY') as dtPagoBoleto, PB.nmLogin::text as nmLoginBaixa,"
         " TF.nmTipoFatura::text as nmTipoFatura, TF.idTipoFatura, TP.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento,"
         " F.dtPago as dtPagoFatura, R.idBoletoRecebido"
-        "\nFROM cntBoletosRecebidos R"
-        " join vwBoletoUnificado B on B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"
+        "\nFROM %1"
         " join cntFatura F on F.idFatura = R.idFatura"
         " join vwUsuario U on R.idUsuario = U.idPessoa"
         " left join segUsuario PB on PB.idPessoa = F.idPessoaBaixa"
         " join tbgFilial FB on FB.idFilial = R.idFilial"
         " join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = 18")
+                       .arg(m_faturasDoPeriodo
+                                // On the run's table the boleto comes with the receipt: B only renames its columns.
+                                ? QStringLiteral("%1 R cross join lateral (select R.vlDocumento, R.vlLiquido, R.dtVencimento,"
+                                                 " R.dtPagoBoleto as dtPago) B").arg(kBoletosDoPeriodo)
+                                : QStringLiteral("cntBoletosRecebidos R join vwBoletoUnificado B on B.idBoleto = R.idBoleto"
+                                                 " and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"))
         + JuntaDocumentoDoBoleto(f) + QStringLiteral("\nWHERE 1 = 1") + FiltrosDosBoletos(f);
-    s += QStringLiteral("\n") + Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis"));
-    s += QStringLiteral("\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
-                        " or (B.dtPago >= cast(:dini as date) and B.dtPago < cast(:dfim as date)))");
+    s += QStringLiteral("\n") + Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")) + kPeriodoDosBoletos;
     return Nova(s);
 }
 
@@ -646,7 +669,7 @@ void TSecoesCaixa::Executa()
     const bool propria = !c.inTransaction();
     NumInstantaneo(c, QStringLiteral("repeatable read"), [this, propria] {
         if (propria)
-            MontaFaturasDoPeriodo();
+            MontaTabelasDoPeriodo();
         if (Filtros.apenasResumo) {
             MontaResumoGeral_TipoFatura();
             MontaDocumentosGeral();

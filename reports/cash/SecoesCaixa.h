@@ -74,12 +74,13 @@ public:
 
 private:
     void Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto = QString());
-    // The run's invoices: the period's settled invoices of the visible branches (not the waived ones unless
-    // asked), with their services' caption, their settling branch's administrative branch and regional,
-    // whether a debt negotiation lists them, whether the desk received their boleto and whether it is still
-    // unpaid, and their paid desk-received boleto; read once into a temporary table of the run's
-    // transaction, which the sections read instead of the invoices.
-    void MontaFaturasDoPeriodo();
+    // The run's tables, written once in the run's transaction and read by the sections instead of the
+    // invoices and the banks' boletos: the period's settled invoices of the visible branches (not the waived
+    // ones unless asked), with their services' caption, their settling branch's administrative branch and
+    // regional, whether a debt negotiation lists them, whether the desk received their boleto and whether it
+    // is still unpaid, and their paid desk-received boleto; and the period's received boletos of the visible
+    // branches with their boleto's values.
+    void MontaTabelasDoPeriodo();
     // The invoices a section reads (the run's table during a run, else the invoice view), the exclusions of
     // the negotiated invoices and the unpaid desk-received boletos on them (`naBase`: `a` reads the run's
     // table), and the invoices of the desk's payments (the run's table too unless the contract is needed).
@@ -102,7 +103,7 @@ private:
 
     db::Connection *m_conexao;
     QString m_baseBoletos;   // the received boletos' base text of the run
-    bool m_faturasDoPeriodo = false;   // the run's invoice table is there for the sections
+    bool m_faturasDoPeriodo = false;   // the run's tables are there for the sections
     std::unique_ptr<report::QueryBatches> m_lotesAnalitico, m_lotesDocumentos, m_lotesBoletosAnalitico,
         m_lotesBoletosProcessados;
 };
