@@ -4,7 +4,8 @@
 // documents, desk-received boletos. Ten times the data: 2000000 500000 200000 (its peak memory must stay
 // near the one at the default volume: the long sections reach the report a batch at a time).
 //   bench_caixa_unificado [invoices=200000] [documents=50000] [corban=20000] [runs=3]
-// With QV_BENCH_SECOES set, each section is first timed on its own; QV_BENCH_SEM_PDF=1 skips the PDF.
+// With QV_BENCH_SECOES set, each section is first timed on its own (reading the invoices themselves, as a
+// section built outside a run does; a run reads them once into its tables); QV_BENCH_SEM_PDF=1 skips the PDF.
 #include "bench/DadosCaixaBench.h"
 #include "tests/support/BenchPdf.h"
 #include "core/db/Query.h"
