@@ -325,6 +325,26 @@ inline QString FilialCemiterio(const QString &tipo, const QString &fatura)
         "                                where FV.idFatura = %2 limit 1) end").arg(tipo, fatura);
 }
 
+// The documents of the desk's payments of the invoices `faturas` (a "from ... where ..." whose invoices are C),
+// each split over its payment's invoices (DocCota of CtesDasCotas), summed by invoice type, payment type and
+// branch: " union all select" the type, its name (`nome` of TF, cntTipoFatura), the payment type and its name,
+// the branch, then `somas` over X.vlDoc.
+inline QString DocumentosPorTipoDePagamento(const QString &nome, const QString &somas, const QString &faturas)
+{
+    return QStringLiteral(
+               " union all select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text, X.idFilial, %4"
+               " from (select F.idTipoFatura, %5 as nmTipoFatura, %1 as idTipoPagamento, DC.vlDoc, %2 as idFilial"
+               "       from DocCota DC join cntFatura F on F.idFatura = DC.idFatura"
+               "       join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+               "       where DC.idPagamentoDoc in (select PD.idPagamentoDoc from tbgPagamentoDoc PD"
+               "              join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
+               "              where FP.idFatura in (select C.idFatura %3))"
+               " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
+               " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial")
+        .arg(kTipoDoDocumento.arg(QStringLiteral("DC.idFormaPagamento")),
+             FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas, somas, nome);
+}
+
 // The bank summary over the invoices C of `origem` (a from-list whose invoices are C, with their vlPago)
 // that meet `condicoes`: a "Boleto" line for each invoice whose latest boleto the bank paid (its value the
 // boleto's when received at a desk), a "Débito" line for each whose latest debit the bank paid, each with

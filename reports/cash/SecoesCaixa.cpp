@@ -461,19 +461,8 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
              .arg(FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas,
                   RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")));
     // 2: the documents, each split over the invoices of its payment by their types.
-    s += QStringLiteral(
-        " union all select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text, X.idFilial,"
-        " sum(X.vlDoc)::numeric as vlTotalDocumentos, 0::numeric"
-        " from (select F.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura, %1 as idTipoPagamento, DC.vlDoc, %2 as idFilial"
-        "       from DocCota DC join cntFatura F on F.idFatura = DC.idFatura"
-        "       join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        "       where DC.idPagamentoDoc in (select PD.idPagamentoDoc from tbgPagamentoDoc PD"
-        "              join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
-        "              where FP.idFatura in (select C.idFatura %3))"
-        " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
-        " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial")
-             .arg(kTipoDoDocumento.arg(QStringLiteral("DC.idFormaPagamento")),
-                  FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), docs);
+    s += DocumentosPorTipoDePagamento(QStringLiteral("TF.nmTipoFatura::text"),
+                                      QStringLiteral("sum(X.vlDoc)::numeric as vlTotalDocumentos, 0::numeric"), docs);
     if (f.temTipo(kTipoLoteamento)) {
         s += QStringLiteral(
                  " union all select 100, 'LOTEAMENTO PRADELVA', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"

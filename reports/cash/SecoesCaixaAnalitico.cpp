@@ -29,9 +29,7 @@ QString FiltroCA(const FiltrosCaixa &f, ClausulasCA cl = {})
 {
     QString s;
     if (cl.negociacao)
-        s += QStringLiteral(" and C.idFatura not in (select FN.idFatura from cntFaturaNegociacao FN"
-                            " join cntNegociacao NG on NG.idNegociacao = FN.idNegociacao"
-                            " join cntFatura FNN on FNN.idFatura = FN.idFatura where FNN.dtPago is not null)");
+        s += partes::Negociacao(QStringLiteral("C"));
     if (f.idCidade > 0)
         s += QStringLiteral(" and C.idFatura in (select CA.idFatura from vwCaixaAnalitico CA where CA.idCidade = :cid)");
     if (!f.filiaisBaixadas.isEmpty())
