@@ -13,10 +13,12 @@
 #include "reports/cash/SecoesCaixa.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <utility>
 #include <vector>
 
@@ -30,8 +32,19 @@ double mediana(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// Starts the process's peak memory again from what it holds now (the memory freed given back first), so each
+// period's peak is its own and not the raw read of the period before.
+void recomecaPico()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 void mede(const QString &ini, const QString &fim, int vezes)
 {
+    recomecaPico();
     caixa::TSecoesCaixa s;
     s.Filtros.filiaisVisiveis = caixa::TSecoesCaixa::FiliaisVisiveis(900001);
     caixa::AplicaPeriodo(s.Filtros, ini, fim, false);
@@ -95,7 +108,7 @@ void mede(const QString &ini, const QString &fim, int vezes)
     const double sBruto = mediana(tBruto);
 
     std::printf("%s a %s: sections %.2f s (%ld rows held, the long lists in batches); raw read of the %d invoices"
-                " %.3f s; ratio %.1f; PDF %d pages %.2f s; peak memory of the report so far %ld MB\n",
+                " %.3f s; ratio %.1f; PDF %d pages %.2f s; peak memory of the report %ld MB\n",
                 qPrintable(ini), qPrintable(fim), sSecoes, linhas, brutas, sBruto, sBruto > 0 ? sSecoes / sBruto : 0.0,
                 paginas, sPdf, pico);
 }
