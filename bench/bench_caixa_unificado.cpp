@@ -4,7 +4,8 @@
 // documents, desk-received boletos. Ten times the data: 2000000 500000 200000 (its peak memory must stay
 // near the one at the default volume: the long sections reach the report a batch at a time).
 //   bench_caixa_unificado [invoices=200000] [documents=50000] [corban=20000] [runs=3]
-// With QV_BENCH_SECOES set, each section is first timed on its own; QV_BENCH_SEM_PDF=1 skips the PDF.
+// With QV_BENCH_SECOES set, each section is first timed on its own (reading the invoices themselves, as a
+// section built outside a run does; a run reads them once into its tables); QV_BENCH_SEM_PDF=1 skips the PDF.
 #include "bench/DadosCaixaBench.h"
 #include "tests/support/BenchPdf.h"
 #include "core/db/Query.h"
@@ -12,10 +13,12 @@
 #include "reports/cash/SecoesCaixa.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <utility>
 #include <vector>
 
@@ -29,8 +32,19 @@ double mediana(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// Starts the process's peak memory again from what it holds now (the memory freed given back first), so each
+// period's peak is its own and not the raw read of the period before.
+void recomecaPico()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 void mede(const QString &ini, const QString &fim, int vezes)
 {
+    recomecaPico();
     caixa::TSecoesCaixa s;
     s.Filtros.filiaisVisiveis = caixa::TSecoesCaixa::FiliaisVisiveis(900001);
     caixa::AplicaPeriodo(s.Filtros, ini, fim, false);
@@ -94,7 +108,7 @@ void mede(const QString &ini, const QString &fim, int vezes)
     const double sBruto = mediana(tBruto);
 
     std::printf("%s a %s: sections %.2f s (%ld rows held, the long lists in batches); raw read of the %d invoices"
-                " %.3f s; ratio %.1f; PDF %d pages %.2f s; peak memory of the report so far %ld MB\n",
+                " %.3f s; ratio %.1f; PDF %d pages %.2f s; peak memory of the report %ld MB\n",
                 qPrintable(ini), qPrintable(fim), sSecoes, linhas, brutas, sBruto, sBruto > 0 ? sSecoes / sBruto : 0.0,
                 paginas, sPdf, pico);
 }

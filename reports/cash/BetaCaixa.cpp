@@ -374,19 +374,8 @@ void TBetaCaixa::Beta_MontaResumoGeral_TipoDePagamento()
         " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0")
              .arg(FilialCemiterio(QStringLiteral("A.idTipoFatura"), QStringLiteral("A.idFatura")));
     // B: the desk's documents, each split over the invoices of its payment by their types.
-    s += QStringLiteral(
-        " union all select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text, X.idFilial,"
-        " sum(X.vlDoc)::numeric, 0::numeric, sum(X.vlDoc)::numeric"
-        " from (select F.idTipoFatura, trim(TF.nmTipoFatura)::text as nmTipoFatura, %1 as idTipoPagamento, DC.vlDoc, %2 as idFilial"
-        "       from DocCota DC join cntFatura F on F.idFatura = DC.idFatura"
-        "       join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        "       where DC.idPagamentoDoc in (select PD.idPagamentoDoc from tbgPagamentoDoc PD"
-        "              join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
-        "              where FP.idFatura in (select C.idFatura %3))"
-        " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
-        " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial")
-             .arg(kTipoDoDocumento.arg(QStringLiteral("DC.idFormaPagamento")),
-                  FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), desk);
+    s += DocumentosPorTipoDePagamento(QStringLiteral("trim(TF.nmTipoFatura)::text"),
+                                      QStringLiteral("sum(X.vlDoc)::numeric, 0::numeric, sum(X.vlDoc)::numeric"), desk);
     // C1: allotment receipts without documents, as cash; C2: the allotment's own documents.
     s += QStringLiteral(
         " union all select A.idTipoFatura, A.nmTipoFatura, 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"

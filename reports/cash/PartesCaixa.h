@@ -110,23 +110,28 @@ inline QString Padrao(const FiltrosCaixa &f, const QString &a, const QString &c,
     return s;
 }
 
-// Paid invoices listed in a debt negotiation stay out (the negotiation's own invoice stays).
+// The paid invoices listed in a debt negotiation (the negotiation's own invoice is not listed), and the
+// invoices of a boleto received at a desk and not yet paid by the bank.
+inline const QString kFaturasNegociadas = QStringLiteral(
+    "select FN.idFatura from cntFaturaNegociacao FN"
+    " join cntNegociacao NG on NG.idNegociacao = FN.idNegociacao"
+    " join cntFatura FNN on FNN.idFatura = FN.idFatura"
+    " where FNN.dtPago is not null");
+inline const QString kFaturasComBoletoPendente = QStringLiteral(
+    "select BR.idFatura from cntBoletosRecebidos BR"
+    " join vwBoletoUnificado BU on BU.idFatura = BR.idFatura and BU.idBancoBoleto = BR.idBancoBoleto"
+    " and BU.idBoleto = BR.idBoleto"
+    " where BU.dtPago is null");
+
+// Those two kinds stay out; each list is one set for the statement (a hashed sub-plan), not a look-up per
+// invoice.
 inline QString Negociacao(const QString &a)
 {
-    // One set for the statement (a hashed sub-plan), not a look-up per invoice.
-    return QStringLiteral(" and %1.idFatura not in (select FN.idFatura from cntFaturaNegociacao FN"
-                          " join cntNegociacao NG on NG.idNegociacao = FN.idNegociacao"
-                          " join cntFatura FNN on FNN.idFatura = FN.idFatura"
-                          " where FNN.dtPago is not null)").arg(a);
+    return QStringLiteral(" and %1.idFatura not in (%2)").arg(a, kFaturasNegociadas);
 }
-
-// A boleto received at a desk and not yet paid by the bank is not counted.
 inline QString Pendente(const QString &a)
 {
-    return QStringLiteral(" and %1.idFatura not in (select BR.idFatura from cntBoletosRecebidos BR"
-                          " join vwBoletoUnificado BU on BU.idFatura = BR.idFatura and BU.idBancoBoleto = BR.idBancoBoleto"
-                          " and BU.idBoleto = BR.idBoleto"
-                          " where BU.dtPago is null)").arg(a);
+    return QStringLiteral(" and %1.idFatura not in (%2)").arg(a, kFaturasComBoletoPendente);
 }
 
 // ---------------------------------------------------------------- side businesses
@@ -237,10 +242,12 @@ inline QString FromTelemedicina(const FiltrosCaixa &f)
 
 // ---------------------------------------------------------------- payment documents
 // The invoices of the desk's payments that pass the filters (C: cntFatura, or vwCaixaAnalitico with the
-// city or contract-branch filter; FL its settling branch), as "select C.idFatura ... where ...".
-inline QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes)
+// city or contract-branch filter; FL its settling branch), as "select C.idFatura ... where ...". Without
+// those filters `fonte` may name a table of invoices with cntFatura's columns to read instead.
+inline QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes, const QString &fonte = QString())
 {
-    QString s = f.usaContrato() ? QStringLiteral(" from vwCaixaAnalitico C") : QStringLiteral(" from cntFatura C");
+    QString s = f.usaContrato() ? QStringLiteral(" from vwCaixaAnalitico C")
+                                : QStringLiteral(" from %1 C").arg(fonte.isEmpty() ? QStringLiteral("cntFatura") : fonte);
     s += QStringLiteral(" join tbgFilial FL on FL.idFilial = C.idFilialBaixa where 1 = 1");
     if (f.idCidade > 0)
         s += QStringLiteral(" and C.idCidade = :cid");
@@ -318,6 +325,26 @@ inline QString FilialCemiterio(const QString &tipo, const QString &fatura)
         "                                where FV.idFatura = %2 limit 1) end").arg(tipo, fatura);
 }
 
+// The documents of the desk's payments of the invoices `faturas` (a "from ... where ..." whose invoices are C),
+// each split over its payment's invoices (DocCota of CtesDasCotas), summed by invoice type, payment type and
+// branch: " union all select" the type, its name (`nome` of TF, cntTipoFatura), the payment type and its name,
+// the branch, then `somas` over X.vlDoc.
+inline QString DocumentosPorTipoDePagamento(const QString &nome, const QString &somas, const QString &faturas)
+{
+    return QStringLiteral(
+               " union all select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text, X.idFilial, %4"
+               " from (select F.idTipoFatura, %5 as nmTipoFatura, %1 as idTipoPagamento, DC.vlDoc, %2 as idFilial"
+               "       from DocCota DC join cntFatura F on F.idFatura = DC.idFatura"
+               "       join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+               "       where DC.idPagamentoDoc in (select PD.idPagamentoDoc from tbgPagamentoDoc PD"
+               "              join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
+               "              where FP.idFatura in (select C.idFatura %3))"
+               " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
+               " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial")
+        .arg(kTipoDoDocumento.arg(QStringLiteral("DC.idFormaPagamento")),
+             FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas, somas, nome);
+}
+
 // The bank summary over the invoices C of `origem` (a from-list whose invoices are C, with their vlPago)
 // that meet `condicoes`: a "Boleto" line for each invoice whose latest boleto the bank paid (its value the
 // boleto's when received at a desk), a "Débito" line for each whose latest debit the bank paid, each with
@@ -347,6 +374,60 @@ inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool
         "      and R.idDebito = UD.idDebito order by R.idDebitoArquivoRetorno desc limit 1), 0)"
         "  from %1 join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago%3"
         ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes, debito);
+}
+
+// ---------------------------------------------------------------- desk-received boletos
+// The document of a received boleto's invoice F by its kind (plan contract 1, funeral order 2, funeral sale 3,
+// plot sale 4, cemetery contract 5): its code, holder and branch columns, and the joins that reach them, each
+// kind's branch among the chosen contract branches (:fc) when there are some.
+inline const QString kDocumentoDoBoleto = QStringLiteral(
+    "coalesce(C1.cdContrato::text, O2.cdOS::text, V3.cdVenda::text, V4.cdVenda::text, C5.cdContrato::text) as cdCodigo,"
+    " coalesce(P1.nmPessoa, P2.nmPessoa, P3.nmPessoa, P4.nmPessoa, P5.nmPessoa)::text as nmPessoa,");
+inline const QString kFilialDoDocumentoDoBoleto = QStringLiteral(
+    " coalesce(F1.idFilial, F2.idFilial, F3.idFilial, F4.idFilial, F5.idFilial) as idFilial,"
+    " coalesce(F1.nmFilial, F2.nmFilial, F3.nmFilial, F4.nmFilial, F5.nmFilial)::text as nmFilial,");
+
+inline QString JuntaDocumentoDoBoleto(const FiltrosCaixa &f)
+{
+    auto fc = [&f](const char *alias) {
+        return f.filiaisContratos.isEmpty() ? QString()
+                                            : QStringLiteral(" and %1.idFilial = any (cast(:fc as integer[]))").arg(QLatin1String(alias));
+    };
+    return QStringLiteral(
+               "\n--Plano\n left join cntContrato C1 on C1.idContrato = F.idContrato left join tbgPessoa P1 on P1.idPessoa = C1.idPessoa"
+               " left join tbgFilial F1 on F1.idFilial = C1.idFilial%1"
+               "\n--Funerário OS\n left join funFaturaOS FO2 on FO2.idFatura = F.idFatura left join funOS O2 on O2.idOS = FO2.idOS"
+               " left join tbgPessoa P2 on P2.idPessoa = O2.idSolicitante left join tbgFilial F2 on F2.idFilial = O2.idFilialCadastro%2"
+               "\n--Funerário Venda\n left join funFaturaVenda FV3 on FV3.idFatura = F.idFatura left join funVenda V3 on V3.idVenda = FV3.idVenda"
+               " left join tbgPessoa P3 on P3.idPessoa = V3.idPessoa left join tbgFilial F3 on F3.idFilial = V3.idFilialVende%3"
+               "\n--Cemitério Jazigo\n left join cmtFaturaVenda FV4 on FV4.idFatura = F.idFatura left join cmtVenda V4 on V4.idVenda = FV4.idVenda"
+               " left join tbgPessoa P4 on P4.idPessoa = V4.idPessoaCompra left join tbgFilial F4 on F4.idFilial = V4.idFilial%4"
+               "\n--Cemitério Manutenção\n left join cmtFaturaCarne FK5 on FK5.idFatura = F.idFatura left join cmtCarne K5 on K5.idCarne = FK5.idCarne"
+               " left join cmtContrato C5 on C5.idContrato = K5.idContrato left join tbgPessoa P5 on P5.idPessoa = C5.idPessoa"
+               " left join tbgFilial F5 on F5.idFilial = C5.idFilial%5")
+        .arg(fc("F1"), fc("F2"), fc("F3"), fc("F4"), fc("F5"));
+}
+
+// The received boletos' filters (R the receipt, F its invoice, FB the receiving branch) other than the period
+// and the visible branches: receiving branches, users, invoice types, administrative branch, regional, and a
+// document among the chosen contract branches.
+inline QString FiltrosDosBoletos(const FiltrosCaixa &f)
+{
+    QString s;
+    if (!f.filiaisBaixadas.isEmpty())
+        s += QStringLiteral("\n") + Lista(QStringLiteral("R.idFilial"), QStringLiteral("fb"));
+    if (!f.idUsuarios.isEmpty())
+        s += QStringLiteral("\n") + Lista(QStringLiteral("R.idUsuario"), QStringLiteral("usu"));
+    if (!f.idTipoFatura.isEmpty())
+        s += QStringLiteral("\n") + Lista(QStringLiteral("F.idTipoFatura"), QStringLiteral("tipos"));
+    if (f.idFilialAdmBaixa > 0)
+        s += QStringLiteral("\n and FB.idFilialAdministrativa = :fadm");
+    if (f.idRegional > 0)
+        s += QStringLiteral("\n and FB.idRegional = :reg");
+    if (!f.filiaisContratos.isEmpty())
+        s += QStringLiteral("\n and (F1.idFilial is not null or F2.idFilial is not null or F3.idFilial is not null"
+                            " or F4.idFilial is not null or F5.idFilial is not null)");
+    return s;
 }
 
 // A statement with every value of the filter state bound.

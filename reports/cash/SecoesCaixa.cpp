@@ -75,6 +75,109 @@ void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches>
     lotes->seek(0);
 }
 
+namespace {
+const QString kFaturasDoPeriodo = QStringLiteral("CaixaFaturasDoPeriodo");
+const QString kBoletosDoPeriodo = QStringLiteral("CaixaBoletosDoPeriodo");
+// A received boleto of the period: received at a desk in it, or paid by the bank in it.
+const QString kPeriodoDosBoletos = QStringLiteral(
+    "\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
+    " or (B.dtPago >= cast(:dini as date) and B.dtPago < cast(:dfim as date)))");
+}
+
+void TSecoesCaixa::MontaTabelasDoPeriodo()
+{
+    const FiltrosCaixa &f = Filtros;
+    db::Query q(m_conexao);
+    auto cria = [this, &q](const QString &texto, const QString &arquivo) {
+        const db::ConsultaMontada c = Nova(texto);
+        SalvaConsulta(c, arquivo);
+        q.setSQL(c.sql());
+        q.clearParams();
+        q.bind(c.valores());
+        q.setModoRelatorio(true);
+        q.execSQL();
+    };
+    // The services' caption only on the plan-fee invoices, the only ones that show it.
+    QString s = QStringLiteral(
+        "create temp table %1 on commit drop as"
+        " select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura, F.dtPago, F.vlPago,"
+        " F.idPessoaBaixa, F.idFilialBaixa,"
+        " (case when F.idTipoFatura = 2 then (select string_agg(trim(S.dsServico), ' + ' order by trim(S.dsServico))"
+        "   from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico where SF.idFatura = F.idFatura) end)::varchar(2000)"
+        " as dsServicos,"
+        " FB.idFilialAdministrativa as idFilialAdmBaixa, FB.idRegional as idRegionalBaixa,"
+        " F.idFatura in (%2) as flNegociada, F.idFatura in (%3) as flPendente,"
+        " exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = F.idFatura) as flCorban,"
+        " BP.idFatura as idFaturaBoletoPago, BP.vlPagoBoleto"
+        " from cntFatura F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
+        " left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
+        " where 1 = 1").arg(kFaturasDoPeriodo, kFaturasNegociadas, kFaturasComBoletoPendente);
+    s += Periodo(QStringLiteral("F.dtPago"));
+    if (!f.dispensadas)
+        s += QStringLiteral(" and F.vlPago <> 0");
+    s += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis"));
+    cria(s, QStringLiteral("Caixa Analítico Unificado - FaturasDoPeriodo.SQL"));
+    // The boletos the desks received in the period or the bank paid in it, with the boleto's values, for the
+    // three received-boleto sections: the receipts and the banks' boletos are joined once.
+    cria(QStringLiteral("create temp table %1 on commit drop as"
+                        " select R.*, B.vlDocumento, B.vlLiquido, B.dtVencimento, B.dtPago as dtPagoBoleto"
+                        " from cntBoletosRecebidos R"
+                        " join vwBoletoUnificado B on B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto"
+                        " and B.idFatura = R.idFatura"
+                        " where 1 = 1").arg(kBoletosDoPeriodo)
+             + Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")) + kPeriodoDosBoletos,
+         QStringLiteral("Caixa Analítico Unificado - BoletosDoPeriodo.SQL"));
+    // The sections' plans need their figures.
+    q.setSQL(QStringLiteral("analyze %1, %2").arg(kFaturasDoPeriodo, kBoletosDoPeriodo));
+    q.clearParams();
+    q.setModoRelatorio(false);
+    q.execSQL();
+    m_faturasDoPeriodo = true;
+}
+
+QString TSecoesCaixa::Faturas() const
+{
+    return m_faturasDoPeriodo ? kFaturasDoPeriodo : QStringLiteral("vwFaturaComAcordo");
+}
+
+QString TSecoesCaixa::SemNegociacao(const QString &a, bool naBase) const
+{
+    return naBase ? QStringLiteral(" and not %1.flNegociada").arg(a) : Negociacao(a);
+}
+
+QString TSecoesCaixa::SemPendente(const QString &a, bool naBase) const
+{
+    return naBase ? QStringLiteral(" and not %1.flPendente").arg(a) : Pendente(a);
+}
+
+QString TSecoesCaixa::RecebidoNoBalcao(const QString &a) const
+{
+    return m_faturasDoPeriodo ? QStringLiteral("%1.flCorban").arg(a)
+                              : QStringLiteral("exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = %1.idFatura)").arg(a);
+}
+
+QString TSecoesCaixa::BoletoPago(const QString &a) const
+{
+    // On the run's table the boleto comes with the invoice: BP only renames its two columns.
+    return m_faturasDoPeriodo
+               ? QStringLiteral(" cross join lateral (select %1.idFaturaBoletoPago as idFatura, %1.vlPagoBoleto) BP").arg(a)
+               : QStringLiteral(" left join vwBoletoPagoCorban BP on BP.idFatura = %1.idFatura").arg(a);
+}
+
+bool TSecoesCaixa::DocumentosNaBase() const
+{
+    return m_faturasDoPeriodo && !Filtros.usaContrato();
+}
+
+QString TSecoesCaixa::FaturasDosDocumentos(bool exclusoes) const
+{
+    const bool naBase = DocumentosNaBase();
+    QString s = partes::FaturasDosDocumentos(Filtros, false, naBase ? Faturas() : QString());
+    if (exclusoes)
+        s += SemNegociacao(QStringLiteral("C"), naBase) + SemPendente(QStringLiteral("C"), naBase);
+    return s;
+}
+
 report::RowSource *TSecoesCaixa::Lotes(const QString &alias) const
 {
     if (alias == QLatin1String("Analitico"))
@@ -100,12 +203,12 @@ void TSecoesCaixa::MontaAnalitico()
         " (case F.idTipoFatura when 2 then F.dsServicos when 14 then 'ADESÃO' else ' ' end)::text as dsObs2,"
         " F.cdReferencia::text as cdReferencia, F.dtVencimento::timestamp as dtVencimento, F.vlFatura::numeric as vlFatura,"
         " F.dtPago::timestamp as dtPago, F.vlPago::numeric as vlPago"
-        " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        " from %1 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         " join vwUsuario P on P.idPessoa = F.idPessoaBaixa"
-        " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura");
+        " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura").arg(Faturas());
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
-    s += QStringLiteral(" where not exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = F.idFatura)");
-    s += Negociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
+    s += QStringLiteral(" where not ") + RecebidoNoBalcao(QStringLiteral("F"));
+    s += SemNegociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     if (f.temTipo(kTipoOticas))
         s += QStringLiteral(
                  " union all select UA.idPessoa, trim(VU.nmUsuario)::text, trim(VU.nmLogin)::text, 'ÓTICAS TAVORO - OS', F.idFatura,"
@@ -165,11 +268,11 @@ void TSecoesCaixa::MontaResumoUsuario_TipoFatura()
         " (case when BP.idFatura is null then TF.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
         " count(distinct F.idContrato) as qtContratosADM, count(*) as qtFaturas,"
         " sum(case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end)::numeric as vlSomaPago"
-        " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        " from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa"
-        " left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura").arg(kCorban);
+        "%3").arg(kCorban, Faturas(), BoletoPago(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
-    s += QStringLiteral(" where 1 = 1") + Negociacao(QStringLiteral("F")) + Pendente(QStringLiteral("F"))
+    s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" group by P.idPessoa, trim(P.nmPessoa), TF.idTipoFatura, 4");
     if (f.temTipo(kTipoOticas))
@@ -197,15 +300,15 @@ void TSecoesCaixa::MontaResumoUsuario_ValorPago()
     QString total = QStringLiteral(
         "with T as (select F2.idPessoaBaixa,"
         " count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20)) as qt"
-        " from vwFaturaComAcordo F2 where F2.idTipoFatura = 2")
+        " from %1 F2 where F2.idTipoFatura = 2").arg(Faturas())
         + Periodo(QStringLiteral("F2.dtPago")) + (f.dispensadas ? QString() : QStringLiteral(" and F2.vlPago <> 0"))
         + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(" group by F2.idPessoaBaixa) ");
     QString s = total + QStringLiteral(
         "select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago,"
         " count(distinct F.idContrato) as qtContratos, count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago,"
         " coalesce(max(T.qt), 0) as qtContratosTotal"
-        " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa left join T on T.idPessoaBaixa = P.idPessoa");
+        " from %1 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa left join T on T.idPessoaBaixa = P.idPessoa").arg(Faturas());
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     Linhas l;
     l.tipos = false;
@@ -241,7 +344,7 @@ void TSecoesCaixa::MontaDocumentos()
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
         " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"
-        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa").arg(tipo, FaturasDosDocumentos(f, false));
+        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa").arg(tipo, FaturasDosDocumentos(false));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
@@ -274,11 +377,11 @@ void TSecoesCaixa::MontaResumoGeral_TipoFatura()
         " sum(case when X.flCorban then 0 else X.vlPago end)::numeric as vlSomaRestante"
         " from (select TF.idTipoFatura, (case when BP.idFatura is null then TF.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
         "       F.idContrato, (case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end) as vlPago,"
-        "       exists (select 1 from cntBoletosRecebidos CR where CR.idFatura = F.idFatura) as flCorban"
-        "       from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        "       left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura").arg(kCorban);
+        "       %3 as flCorban"
+        "       from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
+        "       %4").arg(kCorban, Faturas(), RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
-    s += QStringLiteral(" where 1 = 1") + Negociacao(QStringLiteral("F")) + Pendente(QStringLiteral("F"))
+    s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(") X group by X.idTipoFatura, X.nmTipoFatura");
     const QString lado = QStringLiteral(" union all select 0, '%1', 0::bigint, count(*), sum(%2)::numeric, 0::numeric, 0::numeric");
@@ -301,15 +404,15 @@ void TSecoesCaixa::MontaResumoGeral_ValorPago()
     l.tipos = false;
     QString total = QStringLiteral(
         "(select count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20))"
-        " from vwFaturaComAcordo F2") + JuntaContrato(f, QStringLiteral("F2"), QStringLiteral("C2"))
-        + QStringLiteral(" where F2.idTipoFatura = 2") + Negociacao(QStringLiteral("F2"))
+        " from %1 F2").arg(Faturas()) + JuntaContrato(f, QStringLiteral("F2"), QStringLiteral("C2"))
+        + QStringLiteral(" where F2.idTipoFatura = 2") + SemNegociacao(QStringLiteral("F2"))
         + Padrao(f, QStringLiteral("F2"), QStringLiteral("C2"), l) + QStringLiteral(")");
     QString s = QStringLiteral(
         "select F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago, count(distinct F.idContrato) as qtContratos,"
         " count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago, %1 as qtContratosTotal"
-        " from vwFaturaComAcordo F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura").arg(total);
+        " from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura").arg(total, Faturas());
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
-    s += QStringLiteral(" where F.idTipoFatura = 2") + Negociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
+    s += QStringLiteral(" where F.idTipoFatura = 2") + SemNegociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
     s += QStringLiteral(" group by TF.nmTipoFatura, F.idTipoFatura, F.dsServicos, F.vlPago order by F.dsServicos, F.vlPago");
     Abre(qryResumoGeral_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_ValorPago.SQL"));
 }
@@ -318,8 +421,8 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
 {
     const FiltrosCaixa &f = Filtros;
     // The invoices of block 1 (the standard filters, users also as receivers of the invoice's boleto).
-    QString faturas = QStringLiteral(" from vwFaturaComAcordo C") + JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CC"))
-                      + QStringLiteral(" where 1 = 1") + Negociacao(QStringLiteral("C")) + Pendente(QStringLiteral("C"));
+    QString faturas = QStringLiteral(" from %1 C").arg(Faturas()) + JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CC"))
+                      + QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("C")) + SemPendente(QStringLiteral("C"));
     Linhas l;
     l.usuarios = false;
     faturas += Padrao(f, QStringLiteral("C"), QStringLiteral("CC"), l);
@@ -327,7 +430,7 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         faturas += QStringLiteral(" and (C.idPessoaBaixa = any (cast(:usu as integer[]))"
                                   " or exists (select 1 from cntBoletosRecebidos BRU where BRU.idFatura = C.idFatura"
                                   " and BRU.idUsuario = any (cast(:usu as integer[]))))");
-    const QString docs = FaturasDosDocumentos(f, true);
+    const QString docs = FaturasDosDocumentos(true);
     QString s = CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(faturas, docs));
     // 1: the invoices' amounts by the channel that settled them, less what documents paid.
     s += QStringLiteral(
@@ -336,7 +439,7 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         " from (select F.idFatura, F.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura,"
         // A paid boleto's payment type is the boleto's (18), and so is an unpaid one's: no look-up per invoice.
         "  (case when FB.idUsuarioBaixaBoleto = F.idPessoaBaixa"
-        "             or exists (select 1 from cntBoletosRecebidos BRT where BRT.idFatura = F.idFatura)"
+        "             or %3"
         "        then 18"
         "        when FB.idUsuarioBaixaDebito = F.idPessoaBaixa then 7"
         "        when FB.idUsuarioBaixaRecorrencia = F.idPessoaBaixa then"
@@ -350,26 +453,16 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         "  join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         "  left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
         "   and F.idPessoaBaixa in (FB.idUsuarioBaixaBoleto, FB.idUsuarioBaixaDebito, FB.idUsuarioBaixaRecorrencia)"
-        "  left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
+        "  %4"
         "  left join CotaFatura K on K.idFatura = F.idFatura"
         " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
         " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial"
         " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0")
-             .arg(FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas);
+             .arg(FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas,
+                  RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")));
     // 2: the documents, each split over the invoices of its payment by their types.
-    s += QStringLiteral(
-        " union all select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text, X.idFilial,"
-        " sum(X.vlDoc)::numeric as vlTotalDocumentos, 0::numeric"
-        " from (select F.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura, %1 as idTipoPagamento, DC.vlDoc, %2 as idFilial"
-        "       from DocCota DC join cntFatura F on F.idFatura = DC.idFatura"
-        "       join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        "       where DC.idPagamentoDoc in (select PD.idPagamentoDoc from tbgPagamentoDoc PD"
-        "              join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
-        "              where FP.idFatura in (select C.idFatura %3))"
-        " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
-        " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial")
-             .arg(kTipoDoDocumento.arg(QStringLiteral("DC.idFormaPagamento")),
-                  FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), docs);
+    s += DocumentosPorTipoDePagamento(QStringLiteral("TF.nmTipoFatura::text"),
+                                      QStringLiteral("sum(X.vlDoc)::numeric as vlTotalDocumentos, 0::numeric"), docs);
     if (f.temTipo(kTipoLoteamento)) {
         s += QStringLiteral(
                  " union all select 100, 'LOTEAMENTO PRADELVA', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
@@ -415,9 +508,9 @@ void TSecoesCaixa::MontaResumoGeral_ValorPago_Tipo(bool ExecutaASelect)
 void TSecoesCaixa::MontaDocumentosGeral()
 {
     const FiltrosCaixa &f = Filtros;
-    QString docs = FaturasDosDocumentos(f, false);
+    QString docs = FaturasDosDocumentos(false);
     if (documentosSemNegociacao)
-        docs += Negociacao(QStringLiteral("C"));
+        docs += SemNegociacao(QStringLiteral("C"), DocumentosNaBase());
     QString s = CtesDasCotas(docs);
     s += QStringLiteral(
         "select (case D.idFormaPagamento when 1 then 'Cheque' when 2 then 'Cartão de Crédito' when 3 then 'Depósito Bancário' end)::text"
@@ -447,15 +540,15 @@ void TSecoesCaixa::MontaResumoGeral_Servicos()
     const FiltrosCaixa &f = Filtros;
     Linhas l;
     l.tipos = false;
-    QString total = QStringLiteral("(select count(distinct F2.idContrato) from vwFaturaComAcordo F2")
+    QString total = QStringLiteral("(select count(distinct F2.idContrato) from %1 F2").arg(Faturas())
                     + JuntaContrato(f, QStringLiteral("F2"), QStringLiteral("C2"))
                     + QStringLiteral(" where F2.idTipoFatura = 2 and F2.idContrato is not null")
                     + Padrao(f, QStringLiteral("F2"), QStringLiteral("C2"), l) + QStringLiteral(")");
     QString s = QStringLiteral(
         "select S.dsServico::text as dsServico, S.vlServico::numeric as vlServico, count(distinct F.idContrato) as qtContratos,"
         " count(distinct F.idFatura) as qtFaturas, %1 as qtContratosTotal"
-        " from vwFaturaComAcordo F join cntServicoFatura SF on SF.idFatura = F.idFatura"
-        " join cntServico S on S.idServico = SF.idServico").arg(total);
+        " from %2 F join cntServicoFatura SF on SF.idFatura = F.idFatura"
+        " join cntServico S on S.idServico = SF.idServico").arg(total, Faturas());
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where 1 = 1") + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" group by S.dsServico, S.vlServico order by S.dsServico");
@@ -466,7 +559,7 @@ void TSecoesCaixa::MontaResumoGeral_Servicos()
 void TSecoesCaixa::MontaResumoBanco()
 {
     const FiltrosCaixa &f = Filtros;
-    const QString origem = QStringLiteral("vwFaturaComAcordo C join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura")
+    const QString origem = Faturas() + QStringLiteral(" C join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura")
                            + JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CA"));
     const QString s = ResumoBanco(origem, QStringLiteral(" where 1 = 1") + Padrao(f, QStringLiteral("C"), QStringLiteral("CA")),
                                   bancoUmaVezPorFatura);
@@ -477,59 +570,30 @@ void TSecoesCaixa::MontaResumoBanco()
 db::ConsultaMontada TSecoesCaixa::TextoBoletosRecebidos() const
 {
     const FiltrosCaixa &f = Filtros;
-    auto fc = [&f](const char *alias) {
-        return f.filiaisContratos.isEmpty() ? QString()
-                                            : QStringLiteral(" and %1.idFilial = any (cast(:fc as integer[]))").arg(QLatin1String(alias));
-    };
-    QString s = QStringLiteral(
-        "SELECT coalesce(C1.cdContrato::text, O2.cdOS::text, V3.cdVenda::text, V4.cdVenda::text, C5.cdContrato::text) as cdCodigo,"
-        " coalesce(P1.nmPessoa, P2.nmPessoa, P3.nmPessoa, P4.nmPessoa, P5.nmPessoa)::text as nmPessoa,"
+    QString s = QStringLiteral("SELECT ") + kDocumentoDoBoleto + QStringLiteral(
         " F.idFatura, F.cdReferencia::text as cdReferencia, B.vlDocumento, B.vlLiquido, B.dtVencimento,"
-        " R.dtInclusao as dtRecebimento, R.idUsuario, U.nmUsuario::text as nmUsuario,"
-        " coalesce(F1.idFilial, F2.idFilial, F3.idFilial, F4.idFilial, F5.idFilial) as idFilial,"
-        " coalesce(F1.nmFilial, F2.nmFilial, F3.nmFilial, F4.nmFilial, F5.nmFilial)::text as nmFilial,"
+        " R.dtInclusao as dtRecebimento, R.idUsuario, U.nmUsuario::text as nmUsuario,")
+        + kFilialDoDocumentoDoBoleto + QStringLiteral(
         " R.idFilial as idFilialBaixa, FB.nmFilial::text as nmFilialBaixa,"
         " to_char(R.dtInclusao, 'DD/MM/YYYY') as dtRecebidoCorban, to_char(F.dtPago, 'DD/MM/YYYY') as dtPago,"
         " to_char(B.dtPago, 'DD/MM/YYYY') as dtPagoBoleto, PB.nmLogin::text as nmLoginBaixa,"
         " TF.nmTipoFatura::text as nmTipoFatura, TF.idTipoFatura, TP.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento,"
         " F.dtPago as dtPagoFatura, R.idBoletoRecebido"
-        "\nFROM cntBoletosRecebidos R"
-        " join vwBoletoUnificado B on B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"
+        "\nFROM %1"
         " join cntFatura F on F.idFatura = R.idFatura"
         " join vwUsuario U on R.idUsuario = U.idPessoa"
         " left join segUsuario PB on PB.idPessoa = F.idPessoaBaixa"
         " join tbgFilial FB on FB.idFilial = R.idFilial"
         " join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = 18"
-        "\n--Plano\n left join cntContrato C1 on C1.idContrato = F.idContrato left join tbgPessoa P1 on P1.idPessoa = C1.idPessoa"
-        " left join tbgFilial F1 on F1.idFilial = C1.idFilial%1"
-        "\n--Funerário OS\n left join funFaturaOS FO2 on FO2.idFatura = F.idFatura left join funOS O2 on O2.idOS = FO2.idOS"
-        " left join tbgPessoa P2 on P2.idPessoa = O2.idSolicitante left join tbgFilial F2 on F2.idFilial = O2.idFilialCadastro%2"
-        "\n--Funerário Venda\n left join funFaturaVenda FV3 on FV3.idFatura = F.idFatura left join funVenda V3 on V3.idVenda = FV3.idVenda"
-        " left join tbgPessoa P3 on P3.idPessoa = V3.idPessoa left join tbgFilial F3 on F3.idFilial = V3.idFilialVende%3"
-        "\n--Cemitério Jazigo\n left join cmtFaturaVenda FV4 on FV4.idFatura = F.idFatura left join cmtVenda V4 on V4.idVenda = FV4.idVenda"
-        " left join tbgPessoa P4 on P4.idPessoa = V4.idPessoaCompra left join tbgFilial F4 on F4.idFilial = V4.idFilial%4"
-        "\n--Cemitério Manutenção\n left join cmtFaturaCarne FK5 on FK5.idFatura = F.idFatura left join cmtCarne K5 on K5.idCarne = FK5.idCarne"
-        " left join cmtContrato C5 on C5.idContrato = K5.idContrato left join tbgPessoa P5 on P5.idPessoa = C5.idPessoa"
-        " left join tbgFilial F5 on F5.idFilial = C5.idFilial%5"
-        "\nWHERE 1 = 1")
-                    .arg(fc("F1"), fc("F2"), fc("F3"), fc("F4"), fc("F5"));
-    if (!f.filiaisBaixadas.isEmpty())
-        s += QStringLiteral("\n") + Lista(QStringLiteral("R.idFilial"), QStringLiteral("fb"));
-    if (!f.idUsuarios.isEmpty())
-        s += QStringLiteral("\n") + Lista(QStringLiteral("R.idUsuario"), QStringLiteral("usu"));
-    if (!f.idTipoFatura.isEmpty())
-        s += QStringLiteral("\n") + Lista(QStringLiteral("F.idTipoFatura"), QStringLiteral("tipos"));
-    if (f.idFilialAdmBaixa > 0)
-        s += QStringLiteral("\n and FB.idFilialAdministrativa = :fadm");
-    if (f.idRegional > 0)
-        s += QStringLiteral("\n and FB.idRegional = :reg");
-    s += QStringLiteral("\n") + Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis"));
-    if (!f.filiaisContratos.isEmpty())
-        s += QStringLiteral("\n and (F1.idFilial is not null or F2.idFilial is not null or F3.idFilial is not null"
-                            " or F4.idFilial is not null or F5.idFilial is not null)");
-    s += QStringLiteral("\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
-                        " or (B.dtPago >= cast(:dini as date) and B.dtPago < cast(:dfim as date)))");
+        " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = 18")
+                       .arg(m_faturasDoPeriodo
+                                // On the run's table the boleto comes with the receipt: B only renames its columns.
+                                ? QStringLiteral("%1 R cross join lateral (select R.vlDocumento, R.vlLiquido, R.dtVencimento,"
+                                                 " R.dtPagoBoleto as dtPago) B").arg(kBoletosDoPeriodo)
+                                : QStringLiteral("cntBoletosRecebidos R join vwBoletoUnificado B on B.idBoleto = R.idBoleto"
+                                                 " and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"))
+        + JuntaDocumentoDoBoleto(f) + QStringLiteral("\nWHERE 1 = 1") + FiltrosDosBoletos(f);
+    s += QStringLiteral("\n") + Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")) + kPeriodoDosBoletos;
     return Nova(s);
 }
 
@@ -589,8 +653,12 @@ void TSecoesCaixa::Executa()
 {
     Esvazia();
     db::Connection &c = m_conexao ? *m_conexao : *db::mainConnection();
-    // One snapshot for every section; a transaction already open is the caller's.
-    NumInstantaneo(c, QStringLiteral("repeatable read, read only"), [this] {
+    // One snapshot for every section; a transaction already open is the caller's, and then the sections read
+    // the invoices themselves (the run's invoice table is written in a transaction of the run's own).
+    const bool propria = !c.inTransaction();
+    NumInstantaneo(c, QStringLiteral("repeatable read"), [this, propria] {
+        if (propria)
+            MontaTabelasDoPeriodo();
         if (Filtros.apenasResumo) {
             MontaResumoGeral_TipoFatura();
             MontaDocumentosGeral();
@@ -614,7 +682,11 @@ void TSecoesCaixa::Executa()
             if (Filtros.resumoBanco)
                 MontaResumoBanco();
         }
-    }, [this] { Esvazia(); });
+        m_faturasDoPeriodo = false;
+    }, [this] {
+        m_faturasDoPeriodo = false;
+        Esvazia();
+    });
 }
 
 QList<QPair<QString, db::Query *>> TSecoesCaixa::Datasets()

@@ -74,6 +74,27 @@ public:
 
 private:
     void Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto = QString());
+    // The run's tables, written once in the run's transaction and read by the sections instead of the
+    // invoices and the banks' boletos: the period's settled invoices of the visible branches (not the waived
+    // ones unless asked), with their services' caption, their settling branch's administrative branch and
+    // regional, whether a debt negotiation lists them, whether the desk received their boleto and whether it
+    // is still unpaid, and their paid desk-received boleto; and the period's received boletos of the visible
+    // branches with their boleto's values.
+    void MontaTabelasDoPeriodo();
+    // The invoices a section reads (the run's table during a run, else the invoice view), the exclusions of
+    // the negotiated invoices and the unpaid desk-received boletos on them (`naBase`: `a` reads the run's
+    // table), and the invoices of the desk's payments (the run's table too unless the contract is needed).
+    QString Faturas() const;
+    QString SemNegociacao(const QString &a) const { return SemNegociacao(a, m_faturasDoPeriodo); }
+    QString SemNegociacao(const QString &a, bool naBase) const;
+    QString SemPendente(const QString &a, bool naBase) const;
+    QString SemPendente(const QString &a) const { return SemPendente(a, m_faturasDoPeriodo); }
+    // Whether the desk received the invoice `a`'s boleto, and the join of its paid desk-received boleto BP
+    // (idFatura, vlPagoBoleto; null without one).
+    QString RecebidoNoBalcao(const QString &a) const;
+    QString BoletoPago(const QString &a) const;
+    bool DocumentosNaBase() const;
+    QString FaturasDosDocumentos(bool exclusoes) const;
     db::ConsultaMontada Nova(const QString &texto) const;
     void Esvazia();
     // Opens the section's statement as batches (its rows in the order of `chaves`) or in its query.
@@ -82,6 +103,7 @@ private:
 
     db::Connection *m_conexao;
     QString m_baseBoletos;   // the received boletos' base text of the run
+    bool m_faturasDoPeriodo = false;   // the run's tables are there for the sections
     std::unique_ptr<report::QueryBatches> m_lotesAnalitico, m_lotesDocumentos, m_lotesBoletosAnalitico,
         m_lotesBoletosProcessados;
 };

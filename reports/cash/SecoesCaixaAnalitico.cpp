@@ -1,4 +1,5 @@
 #include "reports/cash/SecoesCaixaAnalitico.h"
+#include "reports/cash/PartesCaixa.h"
 
 #include "core/db/Connection.h"
 #include "core/db/SqlText.h"
@@ -28,9 +29,7 @@ QString FiltroCA(const FiltrosCaixa &f, ClausulasCA cl = {})
 {
     QString s;
     if (cl.negociacao)
-        s += QStringLiteral(" and C.idFatura not in (select FN.idFatura from cntFaturaNegociacao FN"
-                            " join cntNegociacao NG on NG.idNegociacao = FN.idNegociacao"
-                            " join cntFatura FNN on FNN.idFatura = FN.idFatura where FNN.dtPago is not null)");
+        s += partes::Negociacao(QStringLiteral("C"));
     if (f.idCidade > 0)
         s += QStringLiteral(" and C.idFatura in (select CA.idFatura from vwCaixaAnalitico CA where CA.idCidade = :cid)");
     if (!f.filiaisBaixadas.isEmpty())
@@ -255,12 +254,7 @@ void TSecoesCaixaAnalitico::Executa()
 {
     Esvazia();
     db::Connection &c = m_conexao ? *m_conexao : *db::mainConnection();
-    const bool propria = !c.inTransaction();
-    if (propria) {
-        c.begin();
-        c.exec(QStringLiteral("set transaction isolation level repeatable read, read only"));
-    }
-    try {
+    partes::NumInstantaneo(c, QStringLiteral("repeatable read, read only"), [this] {
         MontaAnalitico();
         MontaResumoUsuario_ValorPago();
         MontaDocumentos();
@@ -272,14 +266,7 @@ void TSecoesCaixaAnalitico::Executa()
             MontaResumoBanco();
         if (ExibeSIC)
             MontaSIC();
-        if (propria)
-            c.commit();
-    } catch (...) {
-        if (propria && c.inTransaction())
-            c.rollback();
-        Esvazia();
-        throw;
-    }
+    }, [this] { Esvazia(); });
 }
 
 QList<QPair<QString, db::Query *>> TSecoesCaixaAnalitico::Datasets()

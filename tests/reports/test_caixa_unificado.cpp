@@ -7,6 +7,8 @@
 #include "tests/support/PgFixture.h"
 
 #include <QMap>
+#include <functional>
+#include <iterator>
 #include <tuple>
 
 using namespace caixa;
@@ -334,6 +336,84 @@ TEST_F(SecoesCaixa, BoletosRecebidosEmLotes)
     }
     EXPECT_FALSE(l.qryBoletosRecebidosAnalitico.active());
     EXPECT_FALSE(l.qryBoletosRecebidosProcessados.active());
+}
+
+// A run reads the period's invoices and received boletos once into tables of its transaction; every section
+// of it gives the rows, in their order, that the same section built on its own from the invoices gives, under
+// each kind of filter; and a run inside the caller's transaction reads the invoices themselves.
+TEST_F(SecoesCaixa, UmaExecucaoDaAsLinhasDasSecoesAvulsas)
+{
+    auto todas = [](db::Query &q) {
+        QStringList linhas;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList l;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                l << q.fieldNames()[i] + QLatin1Char('=') + q.field(i).asString();
+            linhas << l.join(QLatin1Char(' '));
+        }
+        return linhas;
+    };
+    const struct {
+        const char *caso;
+        std::function<void(FiltrosCaixa &)> ajusta;
+        bool naTransacao;
+    } casos[] = {
+        {"sem filtros", [](FiltrosCaixa &) {}, false},
+        {"dispensadas", [](FiltrosCaixa &f) { f.dispensadas = true; }, false},
+        {"usuário", [](FiltrosCaixa &f) { f.idUsuarios = {11}; }, false},
+        {"tipos", [](FiltrosCaixa &f) { f.idTipoFatura = {2, 3}; }, false},
+        {"filial do contrato", [](FiltrosCaixa &f) { f.filiaisContratos = {1}; }, false},
+        {"regional e filial da baixa", [](FiltrosCaixa &f) { f.idRegional = 1; f.filiaisBaixadas = {1}; }, false},
+        {"na transação de quem chama", [](FiltrosCaixa &) {}, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TSecoesCaixa run, avulsa;
+        run.Filtros = s.Filtros;
+        run.Filtros.resumoBanco = true;
+        c.ajusta(run.Filtros);
+        avulsa.Filtros = run.Filtros;
+        if (c.naTransacao) {
+            db::mainConnection()->begin();
+            run.Executa();
+            db::mainConnection()->commit();
+        } else {
+            run.Executa();
+        }
+        using Secao = db::Query TSecoesCaixa::*;
+        const std::pair<Secao, std::function<void()>> secoes[] = {
+            {&TSecoesCaixa::qryAnalitico, [&] { avulsa.MontaAnalitico(); }},
+            {&TSecoesCaixa::qryResumoUsuario_TipoFatura, [&] { avulsa.MontaResumoUsuario_TipoFatura(); }},
+            {&TSecoesCaixa::qryResumoUsuario_ValorPago, [&] { avulsa.MontaResumoUsuario_ValorPago(); }},
+            {&TSecoesCaixa::qryResumoUsuario_Documentos, [&] { avulsa.MontaDocumentos(); }},
+            {&TSecoesCaixa::qryResumoGeral_TipoFatura, [&] { avulsa.MontaResumoGeral_TipoFatura(); }},
+            {&TSecoesCaixa::qryResumoGeral_ValorPago, [&] { avulsa.MontaResumoGeral_ValorPago(); }},
+            {&TSecoesCaixa::qryResumoGeral_ValorPago_Tipo, [&] { avulsa.MontaResumoGeral_ValorPago_Tipo(true); }},
+            {&TSecoesCaixa::qryResumoGeral_Documentos, [&] { avulsa.MontaDocumentosGeral(); }},
+            {&TSecoesCaixa::qryResumoGeral_Servicos, [&] { avulsa.MontaResumoGeral_Servicos(); }},
+            {&TSecoesCaixa::qryResumoBanco, [&] { avulsa.MontaResumoBanco(); }},
+            {&TSecoesCaixa::qryBoletosRecebidosProcessados,
+             [&] { avulsa.MontaBoletosRecebidosAnalitico(); avulsa.MontaBoletosRecebidosProcessados(); }},
+            {&TSecoesCaixa::qryBoletosRecebidosResumo, [&] { avulsa.MontaBoletosRecebidosResumo(); }},
+            {&TSecoesCaixa::qryBoletosRecebidosAnalitico, [] {}},   // opened with the summary
+        };
+        const auto daRun = run.Datasets();
+        int comparadas = 0, comLinhas = 0;
+        for (const auto &[secao, monta] : secoes) {
+            monta();
+            for (const auto &d : daRun) {
+                if (d.second != &(run.*secao))
+                    continue;
+                SCOPED_TRACE(d.first.toStdString());
+                const QStringList esperadas = todas(avulsa.*secao);
+                EXPECT_EQ(todas(*d.second), esperadas);
+                ++comparadas;
+                comLinhas += !esperadas.isEmpty();
+            }
+        }
+        EXPECT_EQ(comparadas, int(std::size(secoes)));
+        EXPECT_GE(comLinhas, 3) << "the case leaves rows to compare";
+    }
 }
 
 TEST_F(SecoesCaixa, ApenasResumoEsvaziaAsOutrasSecoes)
