@@ -10,6 +10,8 @@
 #include <QList>
 #include <QString>
 
+namespace db { class Connection; }
+
 namespace boletim {
 
 // Grouping of every row: 0 regional (region), 1 administrative branch (store), 2 branch (unit).
@@ -44,13 +46,27 @@ inline const QStringList &Faixas()
     return f;
 }
 
-// After-sales: the base set (one row per request, three parts) and its sections.
+// The after-sales base set of one bulletin, made once into a temporary table of the connection (every
+// request of the three parts, with its rejections and whether the map and interval sections count it), for
+// the sections built with it to read instead of each computing the set again. Dropped with the object.
+class BaseDoBoletim {
+public:
+    explicit BaseDoBoletim(const Filtro &f, db::Connection *c = nullptr);
+    ~BaseDoBoletim();
+    BaseDoBoletim(const BaseDoBoletim &) = delete;
+    BaseDoBoletim &operator=(const BaseDoBoletim &) = delete;
+private:
+    db::Connection *m_conn;
+};
+
+// After-sales: the base set (one row per request, three parts) and its sections; with `base`, a section
+// reads that bulletin's set (made with the same filter) instead of computing it.
 db::ConsultaMontada BasePosVenda(const Filtro &f);
-db::ConsultaMontada PosVendaTipo(const Filtro &f);
-db::ConsultaMontada PosVendaTipoSolicitacao(const Filtro &f);
-db::ConsultaMontada PosVendaTipoRejeicao(const Filtro &f);
-db::ConsultaMontada PosVendaMapaSolicitacoes(const Filtro &f);
-db::ConsultaMontada PosVendaIntervaloEnvio(const Filtro &f);
+db::ConsultaMontada PosVendaTipo(const Filtro &f, const BaseDoBoletim *base = nullptr);
+db::ConsultaMontada PosVendaTipoSolicitacao(const Filtro &f, const BaseDoBoletim *base = nullptr);
+db::ConsultaMontada PosVendaTipoRejeicao(const Filtro &f, const BaseDoBoletim *base = nullptr);
+db::ConsultaMontada PosVendaMapaSolicitacoes(const Filtro &f, const BaseDoBoletim *base = nullptr);
+db::ConsultaMontada PosVendaIntervaloEnvio(const Filtro &f, const BaseDoBoletim *base = nullptr);
 db::ConsultaMontada PosVendaAuditoriaMotivo(const Filtro &f);
 
 // After-service sections.

@@ -133,22 +133,23 @@ bool TfrmImpBoletimADMNovo::ChecaFiltros(boletim::Filtro &f, QString &periodo)
 
 void TfrmImpBoletimADMNovo::MontaPosVenda(const boletim::Filtro &f)
 {
-    // The base set is left in the SQL dump, not read: no page shows it, and read it held every request of
-    // the period in memory; each section computes its own counts from it on the server.
+    // The base set's statement goes to the SQL dump; its rows are made once, into the bulletin's table on
+    // the server, and each section counts from there.
     const db::ConsultaMontada base = boletim::BasePosVenda(f);
     qry1.close();
     qry1.setSQL(base.sql());
     qry1.clearParams();
     qry1.bind(base.valores());
     SalvaDiagnosticoSQL(qry1, QStringLiteral("RUZ_BoletimRUZ_MontaQry1.sql"));
-    AbreConsulta(qryPosVendaTipo, boletim::PosVendaTipo(f), QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipo.SQL"));
-    AbreConsulta(qryPosVendaTipoSolicitacao, boletim::PosVendaTipoSolicitacao(f),
+    const boletim::BaseDoBoletim pronta(f);
+    AbreConsulta(qryPosVendaTipo, boletim::PosVendaTipo(f, &pronta), QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipo.SQL"));
+    AbreConsulta(qryPosVendaTipoSolicitacao, boletim::PosVendaTipoSolicitacao(f, &pronta),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipoSolicitacao.SQL"));
-    AbreConsulta(qryPosVendaTipoRejeicao, boletim::PosVendaTipoRejeicao(f),
+    AbreConsulta(qryPosVendaTipoRejeicao, boletim::PosVendaTipoRejeicao(f, &pronta),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipoRejeicao.SQL"));
-    AbreConsulta(qryPosVendaMapaSolicitacoes, boletim::PosVendaMapaSolicitacoes(f),
+    AbreConsulta(qryPosVendaMapaSolicitacoes, boletim::PosVendaMapaSolicitacoes(f, &pronta),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaMapaSolicitacoes.SQL"));
-    AbreConsulta(qryPosVendaIntervaloEnvio, boletim::PosVendaIntervaloEnvio(f),
+    AbreConsulta(qryPosVendaIntervaloEnvio, boletim::PosVendaIntervaloEnvio(f, &pronta),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaIntervaloEnvio.SQL"));
     AbreConsulta(qryPosVendaAuditoriaMotivo, boletim::PosVendaAuditoriaMotivo(f),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaAuditoriaMotivo.SQL"));
