@@ -9,6 +9,7 @@
 #include "tests/support/BenchPdf.h"
 #include "core/db/ConsultaMontada.h"
 #include "core/db/Query.h"
+#include "core/report/RowSource.h"
 #include "reports/boletim/Boletim.h"
 
 #include <QElapsedTimer>
@@ -30,6 +31,17 @@ double abre(const db::ConsultaMontada &m, int &linhas)
     t.start();
     m.abre(q);
     linhas = q.recordCount();
+    return segundos(t);
+}
+
+// A list read as its report reads it: a batch at a time, in the order of its keys.
+double abreEmLotes(const db::ConsultaMontada &m, const QStringList &chaves, int &linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    report::QueryBatches lotes(m.sql(), m.valores(), chaves);
+    for (linhas = 0; lotes.seek(linhas); ++linhas)
+        lotes.value(0);
     return segundos(t);
 }
 
@@ -134,12 +146,13 @@ int main(int argc, char **argv)
              return boletim::PosVendaAuditoriaMotivo(f);
          }},
     };
-    const struct { const char *nome; std::function<db::ConsultaMontada(const boletim::Filtro &)> s; } posServico[] = {
-        {"PosServicoResumo", boletim::PosServicoResumo},
-        {"PosServicoResumoIndiceInsatisfacao", boletim::PosServicoResumoIndiceInsatisfacao},
-        {"PosServicoResumoReclamacaoPorTipo", boletim::PosServicoResumoReclamacaoPorTipo},
-        {"PosServicoResumoPorNota", boletim::PosServicoResumoPorNota},
-        {"PosServicoReclamacaoDetalhada", boletim::PosServicoReclamacaoDetalhada},
+    // The after-service sections; the detailed complaints a batch at a time, as the screen's report reads them.
+    const struct { const char *nome; std::function<db::ConsultaMontada(const boletim::Filtro &)> s; bool lotes; } posServico[] = {
+        {"PosServicoResumo", boletim::PosServicoResumo, false},
+        {"PosServicoResumoIndiceInsatisfacao", boletim::PosServicoResumoIndiceInsatisfacao, false},
+        {"PosServicoResumoReclamacaoPorTipo", boletim::PosServicoResumoReclamacaoPorTipo, false},
+        {"PosServicoResumoPorNota", boletim::PosServicoResumoPorNota, false},
+        {"PosServicoReclamacaoDetalhada", boletim::PosServicoReclamacaoDetalhada, true},
     };
     // The bulletins first (their peak memory is the program's), then the plain reads, which hold their rows.
     const auto filtro = [](const Periodo &p) {
@@ -171,6 +184,7 @@ int main(int argc, char **argv)
             }
             m.total.push_back(segundos(total));
         }
+        std::printf("peak memory after the after-sales bulletin of %s: %ld MB\n", p.nome, testsupport::peakKb() / 1024);
         auto &t = tempos.emplace_back();
         for (const auto &s : posServico) {
             if (plano) {
@@ -178,8 +192,10 @@ int main(int argc, char **argv)
                 testsupport::imprimePlano(nullptr, QStringLiteral("analyze, buffers"), c.sql(), c.valores(), true);
             }
             int linhas = 0;
-            const double seg = mediana(vezes, s.s(f), linhas);
-            t.push_back({seg, linhas});
+            std::vector<double> v;
+            for (int i = 0; i < vezes; ++i)
+                v.push_back(s.lotes ? abreEmLotes(s.s(f), boletim::ChavesReclamacaoDetalhada(), linhas) : abre(s.s(f), linhas));
+            t.push_back({medianaDe(std::move(v)), linhas});
         }
     }
     std::printf("peak memory after the bulletins: %ld MB\n", testsupport::peakKb() / 1024);

@@ -490,10 +490,18 @@ db::ConsultaMontada PosServicoReclamacaoDetalhada(const Filtro &f)
     ConsultaMontada c(QStringLiteral("with "));
     ordens(c, f);
     c.texto(QStringLiteral(" select O.nmDados, O.cdOS, to_char(O.dtOS, 'DD/MM/YYYY') as dtOS, trim(I.nmCliente) as nmCliente,"
-                           " trim(A.nmTipoAssunto) as nmTipoAssunto from O join funInformacaoExtra I on I.idOS = O.idOS"
+                           " trim(A.nmTipoAssunto) as nmTipoAssunto, cast(O.dtOS as date) as dtOrdem, I.idInforExtra"
+                           " from O join funInformacaoExtra I on I.idOS = O.idOS"
                            " join funTipoAssunto A on A.idTipoAssunto = I.idTipoAssunto where true"));
     atendimento(c, f, QStringLiteral("I.dtRegistro"));
-    return c.texto(QStringLiteral(" order by O.nmDados, cast(O.dtOS as date), 5"));
+    return c.texto(QStringLiteral(" order by O.nmDados, cast(O.dtOS as date), 5, I.idInforExtra"));
+}
+
+const QStringList &ChavesReclamacaoDetalhada()
+{
+    static const QStringList k{QStringLiteral("nmDados"), QStringLiteral("dtOrdem"), QStringLiteral("nmTipoAssunto"),
+                               QStringLiteral("idInforExtra")};
+    return k;
 }
 
 // ---- optical

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace db { class Connection; }
@@ -75,6 +76,8 @@ db::ConsultaMontada PosServicoResumoIndiceInsatisfacao(const Filtro &f);
 db::ConsultaMontada PosServicoResumoReclamacaoPorTipo(const Filtro &f);
 db::ConsultaMontada PosServicoResumoPorNota(const Filtro &f);
 db::ConsultaMontada PosServicoReclamacaoDetalhada(const Filtro &f);
+// The detailed complaints' order, which tells every row apart: a report reads the list a batch at a time in it.
+const QStringList &ChavesReclamacaoDetalhada();
 
 // Optical sections (the chain's regions, stores and units; no branch map).
 db::ConsultaMontada PosVendaOticaResumo(const Filtro &f);

@@ -184,15 +184,21 @@ void TfrmImpBoletimADMNovo::btnVisualizaClick()
                      QStringLiteral("Ruz_BoletimRUZ_MontaPosServicoResumoReclamacaoPorTipo.SQL"));
         AbreConsulta(qryPosServicoResumoPorNota, boletim::PosServicoResumoPorNota(f),
                      QStringLiteral("Ruz_BoletimRUZ_MontaPosServicoResumoPorNota.SQL"));
-        AbreConsulta(qryPosServicoReclamacaoDetalhada, boletim::PosServicoReclamacaoDetalhada(f),
-                     QStringLiteral("Ruz_BoletimRUZ_MontaPosServicoReclamacaoDetalhada.SQL"));
+        // The detailed complaints, one row each, reach the report a batch at a time: never held whole.
+        const db::ConsultaMontada detalhe = boletim::PosServicoReclamacaoDetalhada(f);
+        qryPosServicoReclamacaoDetalhada.close();
+        qryPosServicoReclamacaoDetalhada.setSQL(detalhe.sql());
+        qryPosServicoReclamacaoDetalhada.clearParams();
+        qryPosServicoReclamacaoDetalhada.bind(detalhe.valores());
+        SalvaDiagnosticoSQL(qryPosServicoReclamacaoDetalhada, QStringLiteral("Ruz_BoletimRUZ_MontaPosServicoReclamacaoDetalhada.SQL"));
+        detalhes = std::make_unique<report::QueryBatches>(detalhe.sql(), detalhe.valores(), boletim::ChavesReclamacaoDetalhada());
         if (!Local->CarregaRelatorio(QStringLiteral("BoletimPosOSNovo"), r))
             return;
         liga("PosServicoResumo", qryPosServicoResumo);
         liga("PosServicoResumoIndiceInsatisfacao", qryPosServicoResumoIndiceInsatisfacao);
         liga("PosServicoResumoReclamacaoPorTipo", qryPosServicoResumoReclamacaoPorTipo);
         liga("PosServicoResumoPorNota", qryPosServicoResumoPorNota);
-        liga("PosServicoReclamacaoDetalhada", qryPosServicoReclamacaoDetalhada);
+        r.setDataset(QStringLiteral("PosServicoReclamacaoDetalhada"), detalhes.get());
     } else {
         AbreConsulta(qryPosVendaOticaResumo, boletim::PosVendaOticaResumo(f), QStringLiteral("Ruz_BoletimRUZ_PosVendaOticaResumo.SQL"));
         AbreConsulta(qryPosVendaOticaPorNota, boletim::PosVendaOticaPorNota(f), QStringLiteral("Ruz_BoletimRUZ_PosVendaOticaPorNota.SQL"));

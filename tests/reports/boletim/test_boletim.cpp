@@ -439,6 +439,7 @@ TEST_F(Boletim, ScreenChecksAndPreview)
     t->btnVisualiza->click();
     ASSERT_EQ(previas, 2) << mensagens.texts().join('\n').toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("ÍNDICE DE INSATISFAÇÃO"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("BIA"))) << texto.toStdString();   // the detailed complaints, read in batches
 
     t->rgBoletim->botao(2)->click();
     EXPECT_EQ(t->chkAdesao->text(), QStringLiteral("Filtrar Por Data da Venda"));
