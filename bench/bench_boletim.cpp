@@ -171,6 +171,10 @@ int main(int argc, char **argv)
         Medida &m = medidas.emplace_back();
         m.secoes.resize(std::size(posVenda));
         m.linhas.resize(std::size(posVenda));
+        if (plano) {
+            const db::ConsultaMontada c = boletim::BasePosVenda(f);
+            testsupport::imprimePlano(nullptr, QStringLiteral("analyze, buffers"), c.sql(), c.valores(), true);
+        }
         for (int i = 0; i < vezes; ++i) {
             QElapsedTimer total;
             total.start();

@@ -192,6 +192,21 @@ void chamadas(ConsultaMontada &c, const Filtro &f)
     c.texto(QStringLiteral(")"));
 }
 
+// An after-service summary, one row per group: its orders, their calls (PO: per order) and `colunas` from
+// the `tabelas` joined by `juncoes`; with an attendance range, only the orders called in it.
+ConsultaMontada resumoDasOrdens(const Filtro &f, const QString &tabelas, const QString &colunas, const QString &juncoes)
+{
+    ConsultaMontada c(QStringLiteral("with "));
+    ordens(c, f);
+    chamadas(c, f);
+    c.texto(QStringLiteral(", PO as (select idOS, count(*) as qtd from P group by idOS)") + tabelas +
+            QStringLiteral(" select O.nmDados, count(*)::integer as QtdOS, coalesce(sum(PO.qtd), 0)::integer as QtdPosVenda, ") +
+            colunas + QStringLiteral(" from O left join PO on PO.idOS = O.idOS") + juncoes);
+    if (!f.iniAtendimento.isNull())
+        c.texto(QStringLiteral(" where PO.idOS is not null"));
+    return c.texto(QStringLiteral(" group by O.nmDados order by O.nmDados"));
+}
+
 QString pivotNotas(const QString &fonte)
 {
     QString s;
@@ -422,40 +437,27 @@ db::ConsultaMontada PosVendaAuditoriaMotivo(const Filtro &f)
 
 db::ConsultaMontada PosServicoResumo(const Filtro &f)
 {
-    ConsultaMontada c(QStringLiteral("with "));
-    ordens(c, f);
-    chamadas(c, f);
-    c.texto(QStringLiteral(
-        ", PO as (select idOS, count(*) as qtd from P group by idOS)"
-        ", N as (select P.idOS, count(*) as calc, count(*) filter (where RP.vlNota <= 6) as det,"
-        " count(*) filter (where RP.vlNota >= 9) as pro from P join funRespostaPosOS RP on RP.idPosOS = P.idPosOS"
-        " join funPerguntaPosOS Q on Q.idPerguntaPosOS = RP.idPerguntaPosOS"
-        " where Q.flNota and RP.vlNota is not null group by P.idOS)"
-        " select O.nmDados, count(*)::integer as QtdOS, coalesce(sum(PO.qtd), 0)::integer as QtdPosVenda,"
-        " coalesce(sum(N.det), 0)::integer as QtdDetrator, coalesce(sum(N.pro), 0)::integer as QtdPromotor,"
-        " coalesce(sum(N.calc), 0)::integer as QtCalculoNPS, ") + nps(QStringLiteral("N"), QStringLiteral("sum(N.calc)"), true) +
-        QStringLiteral(" from O left join PO on PO.idOS = O.idOS left join N on N.idOS = O.idOS"));
-    if (!f.iniAtendimento.isNull())
-        c.texto(QStringLiteral(" where PO.idOS is not null"));
-    return c.texto(QStringLiteral(" group by O.nmDados order by O.nmDados"));
+    return resumoDasOrdens(
+        f,
+        QStringLiteral(", N as (select P.idOS, count(*) as calc, count(*) filter (where RP.vlNota <= 6) as det,"
+                       " count(*) filter (where RP.vlNota >= 9) as pro from P join funRespostaPosOS RP on RP.idPosOS = P.idPosOS"
+                       " join funPerguntaPosOS Q on Q.idPerguntaPosOS = RP.idPerguntaPosOS"
+                       " where Q.flNota and RP.vlNota is not null group by P.idOS)"),
+        QStringLiteral("coalesce(sum(N.det), 0)::integer as QtdDetrator, coalesce(sum(N.pro), 0)::integer as QtdPromotor,"
+                       " coalesce(sum(N.calc), 0)::integer as QtCalculoNPS, ") +
+            nps(QStringLiteral("N"), QStringLiteral("sum(N.calc)"), true),
+        QStringLiteral(" left join N on N.idOS = O.idOS"));
 }
 
 db::ConsultaMontada PosServicoResumoIndiceInsatisfacao(const Filtro &f)
 {
-    ConsultaMontada c(QStringLiteral("with "));
-    ordens(c, f);
-    chamadas(c, f);
-    c.texto(QStringLiteral(
-        ", PO as (select idOS, count(*) as qtd from P group by idOS)"
-        ", RE as (select RE.idOS, count(*) as qtd from funInformacaoExtra RE join O on O.idOS = RE.idOS"
-        " where RE.idTipoInclusao = 2 group by RE.idOS)"
-        " select O.nmDados, count(*)::integer as QtdOS, coalesce(sum(PO.qtd), 0)::integer as QtdPosVenda,"
-        " coalesce(sum(RE.qtd), 0)::integer as QtdReclamacao, round(") +
-        porcento(QStringLiteral("coalesce(sum(RE.qtd), 0)"), QStringLiteral("sum(PO.qtd)")) + QStringLiteral(
-        ", 2) as prProporcao from O left join PO on PO.idOS = O.idOS left join RE on RE.idOS = O.idOS"));
-    if (!f.iniAtendimento.isNull())
-        c.texto(QStringLiteral(" where PO.idOS is not null"));
-    return c.texto(QStringLiteral(" group by O.nmDados order by O.nmDados"));
+    return resumoDasOrdens(
+        f,
+        QStringLiteral(", RE as (select RE.idOS, count(*) as qtd from funInformacaoExtra RE join O on O.idOS = RE.idOS"
+                       " where RE.idTipoInclusao = 2 group by RE.idOS)"),
+        QStringLiteral("coalesce(sum(RE.qtd), 0)::integer as QtdReclamacao, round(") +
+            porcento(QStringLiteral("coalesce(sum(RE.qtd), 0)"), QStringLiteral("sum(PO.qtd)")) + QStringLiteral(", 2) as prProporcao"),
+        QStringLiteral(" left join RE on RE.idOS = O.idOS"));
 }
 
 db::ConsultaMontada PosServicoResumoReclamacaoPorTipo(const Filtro &f)
