@@ -155,8 +155,11 @@ int main(int argc, char **argv)
         for (int i = 0; i < vezes; ++i)
             v.push_back(c.cupom ? cupom(c.ini, c.fim, linhas) : tresTipos(c.fluxo, c.ini, c.fim, linhas));
         relatorios.push_back({mediana(v), linhas});
+        // The coupon list holds its rows (one per coupon): the revenue's own peak comes before it.
+        if (!c.cupom && &c == &casos[2])
+            std::printf("peak memory of the revenue reports: %.1f MB (%d invoices)\n", testsupport::peakKb() / 1024.0, faturas);
     }
-    std::printf("peak memory of the reports: %.1f MB (%d invoices)\n", testsupport::peakKb() / 1024.0, faturas);
+    std::printf("peak memory with the coupon list: %.1f MB (%d invoices)\n", testsupport::peakKb() / 1024.0, faturas);
     for (size_t k = 0; k < std::size(casos); ++k) {
         const Caso &c = casos[k];
         std::vector<double> v;
