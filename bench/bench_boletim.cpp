@@ -1,6 +1,7 @@
 // The management bulletin's sections over a year of back-office requests and service orders, for a month and
 // for the year, each beside a plain read of the requests (or orders) of the same period and the ratio (medians
-// of three runs), the after-sales bulletin's whole time against the same read, and the process's peak memory.
+// of three runs), the after-sales bulletin's whole time (its base set made once, then its six sections) against
+// the same read, and the process's peak memory.
 // Data made set-wise in a cloned database. Ten times the data: 3000000 500000. With QV_BENCH_PLANO set, the
 // plan of each section as it ran is printed first.
 //   bench_boletim [requests=300000] [orders=50000] [runs=3]
@@ -8,6 +9,7 @@
 #include "tests/support/BenchPdf.h"
 #include "core/db/ConsultaMontada.h"
 #include "core/db/Query.h"
+#include "core/report/RowSource.h"
 #include "reports/boletim/Boletim.h"
 
 #include <QElapsedTimer>
@@ -32,14 +34,30 @@ double abre(const db::ConsultaMontada &m, int &linhas)
     return segundos(t);
 }
 
+// A list read as its report reads it: a batch at a time, in the order of its keys.
+double abreEmLotes(const db::ConsultaMontada &m, const QStringList &chaves, int &linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    report::QueryBatches lotes(m.sql(), m.valores(), chaves);
+    for (linhas = 0; lotes.seek(linhas); ++linhas)
+        lotes.value(0);
+    return segundos(t);
+}
+
+double medianaDe(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // The median of `vezes` runs.
 double mediana(int vezes, const db::ConsultaMontada &m, int &linhas)
 {
     std::vector<double> v;
     for (int i = 0; i < vezes; ++i)
         v.push_back(abre(m, linhas));
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return medianaDe(std::move(v));
 }
 
 } // namespace
@@ -116,18 +134,24 @@ int main(int argc, char **argv)
 
     struct Periodo { const char *nome; QDate ini, fim; };
     const Periodo periodos[] = {{"a month", QDate(2025, 3, 1), QDate(2025, 3, 31)}, {"a year", QDate(2025, 1, 1), QDate(2025, 12, 31)}};
-    using Secao = std::function<db::ConsultaMontada(const boletim::Filtro &)>;
-    const struct { const char *nome; Secao s; bool os; } secoes[] = {
-        {"PosVendaTipo", boletim::PosVendaTipo, false},
-        {"PosVendaTipoSolicitacao", boletim::PosVendaTipoSolicitacao, false},
-        {"PosVendaTipoRejeicao", boletim::PosVendaTipoRejeicao, false},
-        {"PosVendaMapaSolicitacoes", boletim::PosVendaMapaSolicitacoes, false},
-        {"PosVendaIntervaloEnvio", boletim::PosVendaIntervaloEnvio, false},
-        {"PosVendaAuditoriaMotivo", boletim::PosVendaAuditoriaMotivo, false},
-        {"PosServicoResumo", boletim::PosServicoResumo, true},
-        {"PosServicoResumoIndiceInsatisfacao", boletim::PosServicoResumoIndiceInsatisfacao, true},
-        {"PosServicoResumoReclamacaoPorTipo", boletim::PosServicoResumoReclamacaoPorTipo, true},
-        {"PosServicoResumoPorNota", boletim::PosServicoResumoPorNota, true},
+    using Secao = std::function<db::ConsultaMontada(const boletim::Filtro &, const boletim::BaseDoBoletim *)>;
+    // The after-sales bulletin as the screen makes it: its base set once, then the six sections.
+    const struct { const char *nome; Secao s; } posVenda[] = {
+        {"PosVendaTipo", boletim::PosVendaTipo},
+        {"PosVendaTipoSolicitacao", boletim::PosVendaTipoSolicitacao},
+        {"PosVendaTipoRejeicao", boletim::PosVendaTipoRejeicao},
+        {"PosVendaMapaSolicitacoes", boletim::PosVendaMapaSolicitacoes},
+        {"PosVendaIntervaloEnvio", boletim::PosVendaIntervaloEnvio},
+        {"PosVendaAuditoriaMotivo", [](const boletim::Filtro &f, const boletim::BaseDoBoletim *) {
+             return boletim::PosVendaAuditoriaMotivo(f);
+         }},
+    };
+    // The after-service sections; the detailed complaints a batch at a time, as the screen's report reads them.
+    const struct { const char *nome; std::function<db::ConsultaMontada(const boletim::Filtro &)> s; bool lotes; } posServico[] = {
+        {"PosServicoResumo", boletim::PosServicoResumo, false},
+        {"PosServicoResumoIndiceInsatisfacao", boletim::PosServicoResumoIndiceInsatisfacao, false},
+        {"PosServicoResumoReclamacaoPorTipo", boletim::PosServicoResumoReclamacaoPorTipo, false},
+        {"PosServicoResumoPorNota", boletim::PosServicoResumoPorNota, false},
         {"PosServicoReclamacaoDetalhada", boletim::PosServicoReclamacaoDetalhada, true},
     };
     // The bulletins first (their peak memory is the program's), then the plain reads, which hold their rows.
@@ -138,18 +162,44 @@ int main(int argc, char **argv)
         f.fimAtendimento = p.fim;
         return f;
     };
+    const bool plano = qEnvironmentVariableIsSet("QV_BENCH_PLANO");
+    struct Medida { std::vector<double> base, total; std::vector<std::vector<double>> secoes; std::vector<int> linhas; };
+    std::vector<Medida> medidas;
     std::vector<std::vector<std::pair<double, int>>> tempos;
     for (const Periodo &p : periodos) {
         const boletim::Filtro f = filtro(p);
+        Medida &m = medidas.emplace_back();
+        m.secoes.resize(std::size(posVenda));
+        m.linhas.resize(std::size(posVenda));
+        if (plano) {
+            const db::ConsultaMontada c = boletim::BasePosVenda(f);
+            testsupport::imprimePlano(nullptr, QStringLiteral("analyze, buffers"), c.sql(), c.valores(), true);
+        }
+        for (int i = 0; i < vezes; ++i) {
+            QElapsedTimer total;
+            total.start();
+            const boletim::BaseDoBoletim base(f);
+            m.base.push_back(segundos(total));
+            for (size_t k = 0; k < std::size(posVenda); ++k) {
+                const db::ConsultaMontada c = posVenda[k].s(f, &base);
+                if (plano && i == 0)
+                    testsupport::imprimePlano(nullptr, QStringLiteral("analyze, buffers"), c.sql(), c.valores(), true);
+                m.secoes[k].push_back(abre(c, m.linhas[k]));
+            }
+            m.total.push_back(segundos(total));
+        }
+        std::printf("peak memory after the after-sales bulletin of %s: %ld MB\n", p.nome, testsupport::peakKb() / 1024);
         auto &t = tempos.emplace_back();
-        for (const auto &s : secoes) {
-            if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
-                const db::ConsultaMontada m = s.s(f);
-                testsupport::imprimePlano(nullptr, QStringLiteral("analyze, buffers"), m.sql(), m.valores(), true);
+        for (const auto &s : posServico) {
+            if (plano) {
+                const db::ConsultaMontada c = s.s(f);
+                testsupport::imprimePlano(nullptr, QStringLiteral("analyze, buffers"), c.sql(), c.valores(), true);
             }
             int linhas = 0;
-            const double seg = mediana(vezes, s.s(f), linhas);
-            t.push_back({seg, linhas});
+            std::vector<double> v;
+            for (int i = 0; i < vezes; ++i)
+                v.push_back(s.lotes ? abreEmLotes(s.s(f), boletim::ChavesReclamacaoDetalhada(), linhas) : abre(s.s(f), linhas));
+            t.push_back({medianaDe(std::move(v)), linhas});
         }
     }
     std::printf("peak memory after the bulletins: %ld MB\n", testsupport::peakKb() / 1024);
@@ -168,18 +218,21 @@ int main(int argc, char **argv)
         const double sPedidos = mediana(vezes, pedidosLidos, nPedidos), sOrdens = mediana(vezes, ordensLidas, nOrdens);
         std::printf("-- %s: plain read of %d requests in %.3f s, of %d orders with calls in %.3f s\n", p.nome, nPedidos,
                     sPedidos, nOrdens, sOrdens);
-        double posVenda = 0;
-        for (size_t k = 0; k < std::size(secoes); ++k) {
-            const auto &s = secoes[k];
-            const auto [seg, linhas] = tempos[i][k];
-            const double base = s.os ? sOrdens : sPedidos;
-            if (!s.os)
-                posVenda += seg;
-            std::printf("%s, %s: %d rows in %.3f s; plain read %.3f s; ratio %.2f\n", s.nome, p.nome, linhas, seg, base,
-                        seg / base);
+        Medida &m = medidas[i];
+        std::printf("after-sales base set, %s: %.3f s\n", p.nome, medianaDe(m.base));
+        for (size_t k = 0; k < std::size(posVenda); ++k) {
+            const double seg = medianaDe(m.secoes[k]);
+            std::printf("%s, %s: %d rows in %.3f s; plain read %.3f s; ratio %.2f\n", posVenda[k].nome, p.nome, m.linhas[k],
+                        seg, sPedidos, seg / sPedidos);
         }
-        std::printf("== after-sales bulletin, %s: six sections in %.3f s; plain read %.3f s; ratio %.2f\n", p.nome, posVenda,
-                    sPedidos, posVenda / sPedidos);
+        for (size_t k = 0; k < std::size(posServico); ++k) {
+            const auto [seg, linhas] = tempos[i][k];
+            std::printf("%s, %s: %d rows in %.3f s; plain read %.3f s; ratio %.2f\n", posServico[k].nome, p.nome, linhas, seg,
+                        sOrdens, seg / sOrdens);
+        }
+        const double posVendaTotal = medianaDe(m.total);
+        std::printf("== after-sales bulletin, %s: base set and six sections in %.3f s; plain read %.3f s; ratio %.2f\n", p.nome,
+                    posVendaTotal, sPedidos, posVendaTotal / sPedidos);
     }
     return 0;
 }

@@ -1,36 +1,64 @@
 // Revenue by regional over paid invoices of 2023 and 2024 at 20 branches: a year by month, two years by
 // year and a month by day (the three kinds in one pass each) and the 2021 coupon list of a month, each beside
-// a raw read of the same invoices, with the ratio; then the process's peak memory, to compare runs of
+// a raw read of the same invoices, with the ratio; the process's peak memory after the reports, to compare runs of
 // different sizes (run it at 100000, 1000000 and 10000000). Data made set-wise: invoices settled at the desk
 // and by the branches' boleto, debit and recurrence users, payments with one document each (a fifth paying
 // two invoices), paid Itaú boletos.
-//   bench_receita_regional [invoices=1000000]
+// Medians of `runs` runs; the raw reads come from a cursor a batch at a time.
+//   bench_receita_regional [invoices=1000000] [runs=3]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "reports/relatorios/ReceitaRegional.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 double segundos(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e9; }
 
-double bruto(const QDate &ini, const QDate &fim, int &linhas)
+// The raw read of the invoices paid in the period, every column, a batch of 10000 rows at a time from a
+// cursor (whole, ten million rows would not fit in memory).
+double bruto(const QDate &ini, const QDate &fim, long &linhas)
 {
-    db::Query q;
-    q.setSQL(QStringLiteral("select * from cntFatura where dtPago >= cast(:i as date) and dtPago < cast(:f as date)"));
-    q.bind(QStringLiteral("i"), ini);
-    q.bind(QStringLiteral("f"), fim.addDays(1));
+    db::Connection *c = db::mainConnection();
     QElapsedTimer t;
     t.start();
-    q.open();
-    linhas = q.recordCount();
+    c->begin();
+    db::Query d(c);
+    d.setSQL(QStringLiteral("declare bruto no scroll cursor for"
+                            " select * from cntFatura where dtPago >= cast(:i as date) and dtPago < cast(:f as date)"));
+    d.bind(QStringLiteral("i"), ini);
+    d.bind(QStringLiteral("f"), fim.addDays(1));
+    d.execSQL();
+    db::Query q(c);
+    q.setSQL(QStringLiteral("fetch forward 10000 from bruto"));
+    linhas = 0;
+    for (;;) {
+        q.open();
+        if (q.isEmpty())
+            break;
+        linhas += q.recordCount();
+    }
+    q.close();
+    c->exec(QStringLiteral("close bruto"));
+    c->commit();
     return segundos(t);
 }
 
-void mede(const char *nome, receita::Fluxo fluxo, const QDate &ini, const QDate &fim)
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The three kinds in one pass and their pivots; `linhas`: the pivot rows.
+double tresTipos(receita::Fluxo fluxo, const QDate &ini, const QDate &fim, long &linhas)
 {
     receita::Filtro f;
     f.fluxo = fluxo;
@@ -38,25 +66,19 @@ void mede(const char *nome, receita::Fluxo fluxo, const QDate &ini, const QDate 
     f.fim = fim;
     QElapsedTimer t;
     t.start();
-    long linhas = 0;
-    {
-        db::Query q;
-        receita::ConsultaReceitas(f).abre(q);
-        const std::array<QVector<receita::LinhaLonga>, 3> porTipo = receita::LeLinhasPorTipo(q);
-        const QStringList rotulos = receita::MontaColunas(ini, fim, fluxo).principal;
-        for (receita::Tipo tipo : {receita::Tipo::Regional, receita::Tipo::TipoFatura, receita::Tipo::TipoFaturaTipoPagamento}) {
-            receita::TabelaPivot p(receita::ColunasDoGrupo(tipo), rotulos, porTipo[static_cast<int>(tipo) - 1], true);
-            linhas += p.linhas();
-        }
+    linhas = 0;
+    db::Query q;
+    receita::ConsultaReceitas(f).abre(q);
+    const std::array<QVector<receita::LinhaLonga>, 3> porTipo = receita::LeLinhasPorTipo(q);
+    const QStringList rotulos = receita::MontaColunas(ini, fim, fluxo).principal;
+    for (receita::Tipo tipo : {receita::Tipo::Regional, receita::Tipo::TipoFatura, receita::Tipo::TipoFaturaTipoPagamento}) {
+        receita::TabelaPivot p(receita::ColunasDoGrupo(tipo), rotulos, porTipo[static_cast<int>(tipo) - 1], true);
+        linhas += p.linhas();
     }
-    const double s = segundos(t);
-    int n = 0;
-    const double b = bruto(ini, fim, n);
-    std::printf("%s: the three kinds %.2f s (%ld pivot rows); raw read of the %d invoices %.2f s; ratio %.1f\n", nome, s,
-                linhas, n, b, b > 0 ? s / b : 0.0);
+    return segundos(t);
 }
 
-void medeCupom(const QDate &ini, const QDate &fim)
+double cupom(const QDate &ini, const QDate &fim, long &linhas)
 {
     receita::FiltroCupom f;
     f.inicio = ini;
@@ -65,11 +87,8 @@ void medeCupom(const QDate &ini, const QDate &fim)
     t.start();
     db::Query q;
     receita::ConsultaCupom(f).abre(q);
-    const double s = segundos(t);
-    int n = 0;
-    const double b = bruto(ini, fim, n);
-    std::printf("coupons of a month: %.2f s (%d rows); raw read of the %d invoices %.2f s; ratio %.1f\n", s,
-                q.recordCount(), n, b, b > 0 ? s / b : 0.0);
+    linhas = q.recordCount();
+    return segundos(t);
 }
 
 } // namespace
@@ -79,6 +98,7 @@ int main(int argc, char **argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     testsupport::BenchEnv env(argc, argv);
     const int faturas = env.arg(1, 1000000);
+    const int vezes = std::max(1, env.arg(2, 3));
 
     QElapsedTimer t;
     t.start();
@@ -120,10 +140,36 @@ int main(int argc, char **argv)
     std::printf("data: %d invoices in %.1f s\n", faturas, segundos(t));
     testsupport::entraComo(env.owner, 900001, QStringLiteral("caixa1"), {109000032, 109000149});
 
-    mede("2024 by month", receita::Fluxo::Mensal, QDate(2024, 1, 1), QDate(2024, 12, 31));
-    mede("2023 and 2024 by year", receita::Fluxo::Anual, QDate(2023, 1, 1), QDate(2024, 12, 31));
-    mede("03/2024 by day", receita::Fluxo::Diario, QDate(2024, 3, 1), QDate(2024, 3, 31));
-    medeCupom(QDate(2024, 3, 1), QDate(2024, 3, 31));
+    struct Caso { const char *nome; receita::Fluxo fluxo; QDate ini, fim; bool cupom; };
+    const Caso casos[] = {
+        {"2024 by month", receita::Fluxo::Mensal, QDate(2024, 1, 1), QDate(2024, 12, 31), false},
+        {"2023 and 2024 by year", receita::Fluxo::Anual, QDate(2023, 1, 1), QDate(2024, 12, 31), false},
+        {"03/2024 by day", receita::Fluxo::Diario, QDate(2024, 3, 1), QDate(2024, 3, 31), false},
+        {"coupons of a month", receita::Fluxo::Diario, QDate(2024, 3, 1), QDate(2024, 3, 31), true},
+    };
+    // The reports first, so the peak memory is theirs; then the raw reads.
+    std::vector<std::pair<double, long>> relatorios;
+    for (const Caso &c : casos) {
+        std::vector<double> v;
+        long linhas = 0;
+        for (int i = 0; i < vezes; ++i)
+            v.push_back(c.cupom ? cupom(c.ini, c.fim, linhas) : tresTipos(c.fluxo, c.ini, c.fim, linhas));
+        relatorios.push_back({mediana(v), linhas});
+        // The coupon list holds its rows (one per coupon): the revenue's own peak comes before it.
+        if (!c.cupom && &c == &casos[2])
+            std::printf("peak memory of the revenue reports: %.1f MB (%d invoices)\n", testsupport::peakKb() / 1024.0, faturas);
+    }
+    std::printf("peak memory with the coupon list: %.1f MB (%d invoices)\n", testsupport::peakKb() / 1024.0, faturas);
+    for (size_t k = 0; k < std::size(casos); ++k) {
+        const Caso &c = casos[k];
+        std::vector<double> v;
+        long n = 0;
+        for (int i = 0; i < vezes; ++i)
+            v.push_back(bruto(c.ini, c.fim, n));
+        const double b = mediana(v), s = relatorios[k].first;
+        std::printf("%s: %.2f s (%ld %s); raw read of the %ld invoices %.2f s; ratio %.2f\n", c.nome, s, relatorios[k].second,
+                    c.cupom ? "rows" : "pivot rows", n, b, b > 0 ? s / b : 0.0);
+    }
     std::printf("peak memory of the program: %.1f MB (%d invoices)\n", testsupport::peakKb() / 1024.0, faturas);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "core/office/Planilha.h"
+#include "core/office/Colunas.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -224,9 +225,7 @@ Planilha *PastaDeTrabalho::adicionaPlanilha(const QString &nome)
     return m_planilhas.back().get();
 }
 
-namespace {
-
-QString letrasDaColuna(int coluna)
+QString LetrasDaColuna(int coluna)
 {
     QString s;
     while (coluna > 0) {
@@ -236,6 +235,8 @@ QString letrasDaColuna(int coluna)
     }
     return s;
 }
+
+namespace {
 
 // Characters XML 1.0 cannot carry are left out; spreadsheet cells hold at most 32767 characters.
 QString textoXml(const QString &s)
@@ -333,7 +334,7 @@ bool escrevePlanilha(QIODevice &dev, const Planilha &p, TabelaDeFormatos &fmt)
     QHash<int, int> cacheXf;
     QVector<QString> letras(p.colunas() + 1);
     for (int c = 1; c <= p.colunas(); ++c)
-        letras[c] = letrasDaColuna(c);
+        letras[c] = LetrasDaColuna(c);
     for (int l = 1; l <= p.linhas(); ++l) {
         const QString numLinha = QString::number(l);
         x.writeStartElement(QStringLiteral("row"));

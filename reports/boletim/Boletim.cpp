@@ -55,8 +55,9 @@ QString banda(const QString &dias)
 }
 
 // One part of the after-sales base set (its rejections come after, for the whole set at once); `inicio` is
-// the part's start date (or null).
-QString colunasBase(const Filtro &f, const QString &inicio)
+// the part's start date (or null), `parte` its number (1 sales, 2 contracts, 3 add-ons) and `tipoBoletim`
+// whether the map and interval sections count its row.
+QString colunasBase(const Filtro &f, const QString &inicio, int parte, const QString &tipoBoletim)
 {
     const QString dias = QStringLiteral("(cast(S.dtSolicitacao as date) - %1)").arg(inicio);
     return QStringLiteral(
@@ -64,9 +65,9 @@ QString colunasBase(const Filtro &f, const QString &inicio)
                " cast(extract(day from S.dtSolicitacao) as integer) as DiaSolicitacao, OP.idOperacao, OP.nmOperacao,"
                " coalesce(R.cdCor, 'clWindow') as cdCor, %1 as nmDados, %2 as idDados,"
                " case when S.dtAtendida is not null then 1 else 0 end as QtdAtendida,"
-               " %3 as dtAdesao, %4 as qtdDiasIntervalo, %5 as Intervalo"
+               " %3 as dtAdesao, %4 as qtdDiasIntervalo, %5 as Intervalo, %6 as nnParte, %7 as flTipoBoletim"
                " from cpdSolicitacao S join tbgFilial F on F.idFilial = S.idFilial")
-               .arg(nome(f.agrupamento), chave(f.agrupamento), inicio, dias, banda(dias)) +
+               .arg(nome(f.agrupamento), chave(f.agrupamento), inicio, dias, banda(dias), QString::number(parte), tipoBoletim) +
            kFilial + QStringLiteral(" join cpdOperacao OP on OP.idOperacao = S.idOperacao");
 }
 
@@ -82,8 +83,10 @@ void fimDaParte(ConsultaMontada &c, const Filtro &f, const QString &colunaSegund
 // (or those flagged for the bulletin), no contract requests, add-on requests unfiltered by sale type.
 void partesBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
 {
-    c.valor(QStringLiteral("usuario"), f.idUsuario);
-    c.texto(colunasBase(f, QStringLiteral("cast(V.dtVenda as date)")) +
+    c.valor(QStringLiteral("usuario"), f.idUsuario).valor(QStringLiteral("tipos"), db::ArrayDeChaves(f.tiposVenda));
+    const QString tipoBoletim = f.tiposVenda.isEmpty() ? QStringLiteral("coalesce(T.flBoletimAdmPosVenda, false)")
+                                                       : QStringLiteral("T.idTipoVenda = any (cast(:tipos as integer[]))");
+    c.texto(colunasBase(f, QStringLiteral("cast(V.dtVenda as date)"), 1, tipoBoletim) +
             QStringLiteral(" join comVenda V on V.idSolicitacao = S.idSolicitacao"
                            " join comTipoVenda T on T.idTipoVenda = V.idTipoVenda"
                            " where OP.flSolicitacao = false and V.flExcluida = false"));
@@ -95,7 +98,7 @@ void partesBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
     }
     fimDaParte(c, f, QStringLiteral("V.dtVenda"));
     if (!soVendas) {
-        c.texto(QStringLiteral(" union all ") + colunasBase(f, QStringLiteral("cast(null as date)")) +
+        c.texto(QStringLiteral(" union all ") + colunasBase(f, QStringLiteral("cast(null as date)"), 2, QStringLiteral("false")) +
                 QStringLiteral(" join cntContrato V on V.idContrato = S.idContrato"
                                " where OP.flSolicitacao = true and S.idOperacao <> 10"
                                " and exists (select 1 from cntServicoContrato SC join cntServico SS on SS.idServico = SC.idServico"
@@ -103,18 +106,24 @@ void partesBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
         fimDaParte(c, f, QStringLiteral("V.dtAdesao"));
     }
     // An add-on request is one row, whatever the number of services it adds; only its own add-ons are read.
-    c.texto(QStringLiteral(" union all ") + colunasBase(f, QStringLiteral("V.dtAdesao")) +
+    c.texto(QStringLiteral(" union all ") + colunasBase(f, QStringLiteral("V.dtAdesao"), 3, QStringLiteral("true")) +
             QStringLiteral(" join lateral (select min(A.dtAdesao) as dtAdesao from vwVendaAditivo A"
                            " where A.idSolicitacao = S.idSolicitacao having count(*) > 0) V on true"
                            " where S.idOperacao = 10 and OP.flSolicitacao = true"));
     fimDaParte(c, f, QStringLiteral("V.dtAdesao"));
 }
 
+const QString kTabelaBase = QStringLiteral("tmpBoletimPosVenda");
+
 // The base set as the statement's first common table X, one row per request. The parts are read once (B);
 // the rejections of the set's requests are then read together (RJ), not looked up request by request.
-// The map and interval sections need no rejections.
-ConsultaMontada comBase(const Filtro &f, bool soVendas = false)
+// The map and interval sections need no rejections. With `base`, X is that bulletin's table.
+ConsultaMontada comBase(const Filtro &f, bool soVendas = false, const BaseDoBoletim *base = nullptr)
 {
+    if (base)
+        return ConsultaMontada(QStringLiteral("with X as not materialized (select * from %1%2)")
+                                   .arg(kTabelaBase, soVendas ? QStringLiteral(" where nnParte <> 2 and flTipoBoletim")
+                                                              : QString()));
     ConsultaMontada c(soVendas ? QStringLiteral("with X as materialized (") : QStringLiteral("with B as materialized ("));
     partesBase(c, f, soVendas);
     if (soVendas)
@@ -125,7 +134,8 @@ ConsultaMontada comBase(const Filtro &f, bool soVendas = false)
         " join B on B.idSolicitacao = RJ.idSolicitacao group by RJ.idSolicitacao)"
         ", X as (select B.idSolicitacao, B.dtSolicitacao, B.DiaSolicitacao, B.idOperacao, B.nmOperacao, B.cdCor, B.nmDados,"
         " B.idDados, B.QtdAtendida, coalesce(RJ.aberta, 0) as QtdRejeitada, coalesce(RJ.corrigida, 0) as QtdRejeitadaCorrigida,"
-        " B.dtAdesao, B.qtdDiasIntervalo, B.Intervalo from B left join RJ on RJ.idSolicitacao = B.idSolicitacao)"));
+        " B.dtAdesao, B.qtdDiasIntervalo, B.Intervalo, B.nnParte, B.flTipoBoletim"
+        " from B left join RJ on RJ.idSolicitacao = B.idSolicitacao)"));
 }
 
 // The groups of the active visible branches of the business (", Grupos as (...)").
@@ -145,6 +155,18 @@ void grupos(ConsultaMontada &c, const Filtro &f)
 QString porcento(const QString &parte, const QString &todo)
 {
     return QStringLiteral("case when coalesce(%2, 0) > 0 then cast(%1 as numeric) * 100 / %2 else 0 end").arg(parte, todo);
+}
+
+// The shares of detractors and promoters among `total` graded answers (the sums of det and pro of `t`) and
+// the NPS; `arredonda`: the shares to two places, the NPS to none.
+QString nps(const QString &t, const QString &total, bool arredonda)
+{
+    const QString det = QStringLiteral("coalesce(sum(%1.det), 0)").arg(t), pro = QStringLiteral("coalesce(sum(%1.pro), 0)").arg(t);
+    const auto r = [arredonda](const QString &x, int casas) {
+        return arredonda ? QStringLiteral("round(%1, %2)").arg(x).arg(casas) : x;
+    };
+    return r(porcento(det, total), 2) + QStringLiteral(" as prDetrator, ") + r(porcento(pro, total), 2) +
+           QStringLiteral(" as prPromotor, ") + r(porcento(pro + QStringLiteral(" - ") + det, total), 0) + QStringLiteral(" as NPS");
 }
 
 // The service orders of the after-service sections: one row per order, with its group.
@@ -168,6 +190,21 @@ void chamadas(ConsultaMontada &c, const Filtro &f)
                            " where POS.idPosOSStatus = 1"));
     atendimento(c, f, QStringLiteral("POS.dtFinalizado"));
     c.texto(QStringLiteral(")"));
+}
+
+// An after-service summary, one row per group: its orders, their calls (PO: per order) and `colunas` from
+// the `tabelas` joined by `juncoes`; with an attendance range, only the orders called in it.
+ConsultaMontada resumoDasOrdens(const Filtro &f, const QString &tabelas, const QString &colunas, const QString &juncoes)
+{
+    ConsultaMontada c(QStringLiteral("with "));
+    ordens(c, f);
+    chamadas(c, f);
+    c.texto(QStringLiteral(", PO as (select idOS, count(*) as qtd from P group by idOS)") + tabelas +
+            QStringLiteral(" select O.nmDados, count(*)::integer as QtdOS, coalesce(sum(PO.qtd), 0)::integer as QtdPosVenda, ") +
+            colunas + QStringLiteral(" from O left join PO on PO.idOS = O.idOS") + juncoes);
+    if (!f.iniAtendimento.isNull())
+        c.texto(QStringLiteral(" where PO.idOS is not null"));
+    return c.texto(QStringLiteral(" group by O.nmDados order by O.nmDados"));
 }
 
 QString pivotNotas(const QString &fonte)
@@ -266,26 +303,54 @@ db::ConsultaMontada BasePosVenda(const Filtro &f)
     return comBase(f).texto(QStringLiteral(" select * from X"));
 }
 
-db::ConsultaMontada PosVendaTipo(const Filtro &f)
+BaseDoBoletim::BaseDoBoletim(const Filtro &f, db::Connection *c) : m_conn(c)
 {
-    return comBase(f).texto(QStringLiteral(
+    db::Query q(c);
+    q.setSQL(QStringLiteral("drop table if exists pg_temp.%1").arg(kTabelaBase));
+    q.execSQL();
+    const ConsultaMontada base = comBase(f).texto(QStringLiteral(" select * from X"));
+    q.setSQL(QStringLiteral("create temp table %1 as ").arg(kTabelaBase) + base.sql());
+    q.bind(base.valores());
+    q.setModoRelatorio(true);
+    q.execSQL();
+    // A temporary table is never analysed by the server itself; the sections' plans need its figures.
+    q.clearParams();
+    q.setModoRelatorio(false);
+    q.setSQL(QStringLiteral("analyze %1").arg(kTabelaBase));
+    q.execSQL();
+}
+
+BaseDoBoletim::~BaseDoBoletim()
+{
+    try {
+        db::Query q(m_conn);
+        q.setSQL(QStringLiteral("drop table if exists pg_temp.%1").arg(kTabelaBase));
+        q.execSQL();
+    } catch (...) {
+        // A connection lost takes its temporary tables with it.
+    }
+}
+
+db::ConsultaMontada PosVendaTipo(const Filtro &f, const BaseDoBoletim *base)
+{
+    return comBase(f, false, base).texto(QStringLiteral(
         " select nmDados, cdCor, count(*)::integer as QtdSolicitada, sum(QtdAtendida)::integer as QtdAtendida,"
         " sum(QtdRejeitada)::integer as QtdRejeitada, sum(QtdRejeitadaCorrigida)::integer as QtdRejeitadaCorrigida,"
         " round(cast(sum(QtdRejeitada) + sum(QtdRejeitadaCorrigida) as numeric) / greatest(sum(QtdAtendida), 1) * 100, 2)"
         " as RejeicaoXAtendida from X group by nmDados, cdCor order by nmDados, cdCor"));
 }
 
-db::ConsultaMontada PosVendaTipoSolicitacao(const Filtro &f)
+db::ConsultaMontada PosVendaTipoSolicitacao(const Filtro &f, const BaseDoBoletim *base)
 {
-    return comBase(f).texto(QStringLiteral(
+    return comBase(f, false, base).texto(QStringLiteral(
         " select nmDados, cdCor, nmOperacao, count(*)::integer as QtdSolicitada, sum(QtdAtendida)::integer as QtdAtendida,"
         " sum(QtdRejeitada)::integer as QtdRejeitada, sum(QtdRejeitadaCorrigida)::integer as QtdRejeitadaCorrigida"
         " from X group by nmDados, cdCor, nmOperacao order by nmDados, cdCor, nmOperacao"));
 }
 
-db::ConsultaMontada PosVendaTipoRejeicao(const Filtro &f)
+db::ConsultaMontada PosVendaTipoRejeicao(const Filtro &f, const BaseDoBoletim *base)
 {
-    ConsultaMontada c = comBase(f);
+    ConsultaMontada c = comBase(f, false, base);
     grupos(c, f);
     // One row per rejection, open or corrected, of the base set's requests.
     return c.texto(QStringLiteral(
@@ -303,9 +368,9 @@ db::ConsultaMontada PosVendaTipoRejeicao(const Filtro &f)
         " order by G.nmVevev, G.cdCor, 1"));
 }
 
-db::ConsultaMontada PosVendaMapaSolicitacoes(const Filtro &f)
+db::ConsultaMontada PosVendaMapaSolicitacoes(const Filtro &f, const BaseDoBoletim *base)
 {
-    return comBase(f, true).texto(QStringLiteral(
+    return comBase(f, true, base).texto(QStringLiteral(
         ", C as (select nmDados, DiaSolicitacao, count(*) as qtd from X group by nmDados, DiaSolicitacao)"
         ", TG as (select nmDados, count(*) as total from X group by nmDados)"
         ", TD as (select DiaSolicitacao, count(*) as total from X group by DiaSolicitacao)"
@@ -319,14 +384,14 @@ db::ConsultaMontada PosVendaMapaSolicitacoes(const Filtro &f)
         " order by 1, 2"));
 }
 
-db::ConsultaMontada PosVendaIntervaloEnvio(const Filtro &f)
+db::ConsultaMontada PosVendaIntervaloEnvio(const Filtro &f, const BaseDoBoletim *base)
 {
     QString colunas;
     for (const QString &b : Faixas())
         colunas += QStringLiteral(", coalesce(sum(C.qtd) filter (where C.Intervalo = '%1'), 0)::integer as \"%1_T\""
                                   ", coalesce(sum(C.qtd) filter (where C.Intervalo = '%1'), 0) * 100.0 / TG.total as \"%1_P\"")
                        .arg(b);
-    return comBase(f, true).texto(QStringLiteral(
+    return comBase(f, true, base).texto(QStringLiteral(
         ", C as (select nmDados, Intervalo, count(*) as qtd from X group by nmDados, Intervalo)"
         ", TG as (select nmDados, count(*) as total from X group by nmDados)"
         " select TG.nmDados") + colunas + QStringLiteral(
@@ -372,45 +437,27 @@ db::ConsultaMontada PosVendaAuditoriaMotivo(const Filtro &f)
 
 db::ConsultaMontada PosServicoResumo(const Filtro &f)
 {
-    ConsultaMontada c(QStringLiteral("with "));
-    ordens(c, f);
-    chamadas(c, f);
-    c.texto(QStringLiteral(
-        ", PO as (select idOS, count(*) as qtd from P group by idOS)"
-        ", N as (select P.idOS, count(*) as calc, count(*) filter (where RP.vlNota <= 6) as det,"
-        " count(*) filter (where RP.vlNota >= 9) as pro from P join funRespostaPosOS RP on RP.idPosOS = P.idPosOS"
-        " join funPerguntaPosOS Q on Q.idPerguntaPosOS = RP.idPerguntaPosOS"
-        " where Q.flNota and RP.vlNota is not null group by P.idOS)"
-        " select O.nmDados, count(*)::integer as QtdOS, coalesce(sum(PO.qtd), 0)::integer as QtdPosVenda,"
-        " coalesce(sum(N.det), 0)::integer as QtdDetrator, coalesce(sum(N.pro), 0)::integer as QtdPromotor,"
-        " coalesce(sum(N.calc), 0)::integer as QtCalculoNPS,"
-        " round(") + porcento(QStringLiteral("coalesce(sum(N.det), 0)"), QStringLiteral("sum(N.calc)")) +
-        QStringLiteral(", 2) as prDetrator, round(") +
-        porcento(QStringLiteral("coalesce(sum(N.pro), 0)"), QStringLiteral("sum(N.calc)")) +
-        QStringLiteral(", 2) as prPromotor, round(") +
-        porcento(QStringLiteral("coalesce(sum(N.pro), 0) - coalesce(sum(N.det), 0)"), QStringLiteral("sum(N.calc)")) +
-        QStringLiteral(", 0) as NPS from O left join PO on PO.idOS = O.idOS left join N on N.idOS = O.idOS"));
-    if (!f.iniAtendimento.isNull())
-        c.texto(QStringLiteral(" where PO.idOS is not null"));
-    return c.texto(QStringLiteral(" group by O.nmDados order by O.nmDados"));
+    return resumoDasOrdens(
+        f,
+        QStringLiteral(", N as (select P.idOS, count(*) as calc, count(*) filter (where RP.vlNota <= 6) as det,"
+                       " count(*) filter (where RP.vlNota >= 9) as pro from P join funRespostaPosOS RP on RP.idPosOS = P.idPosOS"
+                       " join funPerguntaPosOS Q on Q.idPerguntaPosOS = RP.idPerguntaPosOS"
+                       " where Q.flNota and RP.vlNota is not null group by P.idOS)"),
+        QStringLiteral("coalesce(sum(N.det), 0)::integer as QtdDetrator, coalesce(sum(N.pro), 0)::integer as QtdPromotor,"
+                       " coalesce(sum(N.calc), 0)::integer as QtCalculoNPS, ") +
+            nps(QStringLiteral("N"), QStringLiteral("sum(N.calc)"), true),
+        QStringLiteral(" left join N on N.idOS = O.idOS"));
 }
 
 db::ConsultaMontada PosServicoResumoIndiceInsatisfacao(const Filtro &f)
 {
-    ConsultaMontada c(QStringLiteral("with "));
-    ordens(c, f);
-    chamadas(c, f);
-    c.texto(QStringLiteral(
-        ", PO as (select idOS, count(*) as qtd from P group by idOS)"
-        ", RE as (select RE.idOS, count(*) as qtd from funInformacaoExtra RE join O on O.idOS = RE.idOS"
-        " where RE.idTipoInclusao = 2 group by RE.idOS)"
-        " select O.nmDados, count(*)::integer as QtdOS, coalesce(sum(PO.qtd), 0)::integer as QtdPosVenda,"
-        " coalesce(sum(RE.qtd), 0)::integer as QtdReclamacao, round(") +
-        porcento(QStringLiteral("coalesce(sum(RE.qtd), 0)"), QStringLiteral("sum(PO.qtd)")) + QStringLiteral(
-        ", 2) as prProporcao from O left join PO on PO.idOS = O.idOS left join RE on RE.idOS = O.idOS"));
-    if (!f.iniAtendimento.isNull())
-        c.texto(QStringLiteral(" where PO.idOS is not null"));
-    return c.texto(QStringLiteral(" group by O.nmDados order by O.nmDados"));
+    return resumoDasOrdens(
+        f,
+        QStringLiteral(", RE as (select RE.idOS, count(*) as qtd from funInformacaoExtra RE join O on O.idOS = RE.idOS"
+                       " where RE.idTipoInclusao = 2 group by RE.idOS)"),
+        QStringLiteral("coalesce(sum(RE.qtd), 0)::integer as QtdReclamacao, round(") +
+            porcento(QStringLiteral("coalesce(sum(RE.qtd), 0)"), QStringLiteral("sum(PO.qtd)")) + QStringLiteral(", 2) as prProporcao"),
+        QStringLiteral(" left join RE on RE.idOS = O.idOS"));
 }
 
 db::ConsultaMontada PosServicoResumoReclamacaoPorTipo(const Filtro &f)
@@ -445,10 +492,18 @@ db::ConsultaMontada PosServicoReclamacaoDetalhada(const Filtro &f)
     ConsultaMontada c(QStringLiteral("with "));
     ordens(c, f);
     c.texto(QStringLiteral(" select O.nmDados, O.cdOS, to_char(O.dtOS, 'DD/MM/YYYY') as dtOS, trim(I.nmCliente) as nmCliente,"
-                           " trim(A.nmTipoAssunto) as nmTipoAssunto from O join funInformacaoExtra I on I.idOS = O.idOS"
+                           " trim(A.nmTipoAssunto) as nmTipoAssunto, cast(O.dtOS as date) as dtOrdem, I.idInforExtra"
+                           " from O join funInformacaoExtra I on I.idOS = O.idOS"
                            " join funTipoAssunto A on A.idTipoAssunto = I.idTipoAssunto where true"));
     atendimento(c, f, QStringLiteral("I.dtRegistro"));
-    return c.texto(QStringLiteral(" order by O.nmDados, cast(O.dtOS as date), 5"));
+    return c.texto(QStringLiteral(" order by O.nmDados, cast(O.dtOS as date), 5, I.idInforExtra"));
+}
+
+const QStringList &ChavesReclamacaoDetalhada()
+{
+    static const QStringList k{QStringLiteral("nmDados"), QStringLiteral("dtOrdem"), QStringLiteral("nmTipoAssunto"),
+                               QStringLiteral("idInforExtra")};
+    return k;
 }
 
 // ---- optical
@@ -468,13 +523,8 @@ db::ConsultaMontada PosVendaOticaResumo(const Filtro &f)
         " coalesce(sum(PV.det), 0)::integer as QtdDetrator, coalesce(sum(PV.pro), 0)::integer as QtdPromotor,"
         " coalesce(sum(PV.rec), 0)::integer as QtdReclamacao,"
         " ") + porcento(QStringLiteral("coalesce(sum(PV.rec), 0)"), QStringLiteral("sum(PV.qtd)")) +
-        QStringLiteral(" as prReclamacao, ") +
-        porcento(QStringLiteral("coalesce(sum(PV.det), 0)"), QStringLiteral("sum(PV.qtd)")) +
-        QStringLiteral(" as prDetrator, ") +
-        porcento(QStringLiteral("coalesce(sum(PV.pro), 0)"), QStringLiteral("sum(PV.qtd)")) +
-        QStringLiteral(" as prPromotor, ") +
-        porcento(QStringLiteral("coalesce(sum(PV.pro), 0) - coalesce(sum(PV.det), 0)"), QStringLiteral("sum(PV.qtd)")) +
-        QStringLiteral(" as NPS from V left join PV on PV.idVenda = V.idVenda"));
+        QStringLiteral(" as prReclamacao, ") + nps(QStringLiteral("PV"), QStringLiteral("sum(PV.qtd)"), false) +
+        QStringLiteral(" from V left join PV on PV.idVenda = V.idVenda"));
     if (!f.iniAtendimento.isNull())
         c.texto(QStringLiteral(" where PV.idVenda is not null"));
     return c.texto(QStringLiteral(" group by V.nmDados order by V.nmDados"));
@@ -547,6 +597,15 @@ void rejeicoes(ConsultaMontada &c, const Filtro &f, const QString &juncao = QStr
 QString percentual(const QString &parte, const QString &todo)
 {
     return QStringLiteral("case when %2 > 0 then round(cast(%1 as numeric) / %2, 2) * 100 else 0 end").arg(parte, todo);
+}
+
+// The shares of grades 0 to 6 and 9 to 10 among the answered calls of each group G, their NPS, in name order.
+QString notasDoGrupo()
+{
+    const QString n06 = percentual(QStringLiteral("QtdNota06"), QStringLiteral("QtdPosVenda")),
+                  n910 = percentual(QStringLiteral("QtdNota910"), QStringLiteral("QtdPosVenda"));
+    return n06 + QStringLiteral(" as perc06, ") + n910 + QStringLiteral(" as perc910, (") + n910 + QStringLiteral(" - ") + n06 +
+           QStringLiteral(") as NPS from G order by nmDados");
 }
 
 void vendasDoMes(ConsultaMontada &c, const Filtro &f)
@@ -645,10 +704,7 @@ db::ConsultaMontada ListaRegionaisOS(const Filtro &f)
         " group by O.nmDados, O.cdCor)"
         " select nmDados, cdCor, QtdOs::integer as QtdOs, QtdPosVenda::integer as QtdPosVenda, QtdRejeicao::integer as QtdRejeicao,"
         " QtdNota06::integer as QtdNota06, QtdNota910::integer as QtdNota910, ") +
-        percentual(QStringLiteral("QtdNota06"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" as perc06, ") +
-        percentual(QStringLiteral("QtdNota910"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" as perc910, (") +
-        percentual(QStringLiteral("QtdNota910"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" - ") +
-        percentual(QStringLiteral("QtdNota06"), QStringLiteral("QtdPosVenda")) + QStringLiteral(") as NPS from G order by nmDados"));
+        notasDoGrupo());
 }
 
 db::ConsultaMontada ListaTipoRejeicaoOS(const Filtro &f)
@@ -682,10 +738,7 @@ db::ConsultaMontada DadosOtica(const Filtro &f)
         " from V left join PV on PV.idVenda = V.idVenda group by V.nmDados)"
         " select nmDados, QtdVenda::integer as QtdVenda, QtdPosVenda::integer as QtdPosVenda, QtdRejeicao::integer as QtdRejeicao,"
         " QtdNota06::integer as QtdNota06, QtdNota910::integer as QtdNota910, ") +
-        percentual(QStringLiteral("QtdNota06"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" as perc06, ") +
-        percentual(QStringLiteral("QtdNota910"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" as perc910, (") +
-        percentual(QStringLiteral("QtdNota910"), QStringLiteral("QtdPosVenda")) + QStringLiteral(" - ") +
-        percentual(QStringLiteral("QtdNota06"), QStringLiteral("QtdPosVenda")) + QStringLiteral(") as NPS from G order by nmDados"));
+        notasDoGrupo());
 }
 
 db::ConsultaMontada RejeicoesOtica(const Filtro &f)

@@ -8,7 +8,10 @@
 
 #include <QDate>
 #include <QList>
+#include <QStringList>
 #include <QString>
+
+namespace db { class Connection; }
 
 namespace boletim {
 
@@ -44,13 +47,27 @@ inline const QStringList &Faixas()
     return f;
 }
 
-// After-sales: the base set (one row per request, three parts) and its sections.
+// The after-sales base set of one bulletin, made once into a temporary table of the connection (every
+// request of the three parts, with its rejections and whether the map and interval sections count it), for
+// the sections built with it to read instead of each computing the set again. Dropped with the object.
+class BaseDoBoletim {
+public:
+    explicit BaseDoBoletim(const Filtro &f, db::Connection *c = nullptr);
+    ~BaseDoBoletim();
+    BaseDoBoletim(const BaseDoBoletim &) = delete;
+    BaseDoBoletim &operator=(const BaseDoBoletim &) = delete;
+private:
+    db::Connection *m_conn;
+};
+
+// After-sales: the base set (one row per request, three parts) and its sections; with `base`, a section
+// reads that bulletin's set (made with the same filter) instead of computing it.
 db::ConsultaMontada BasePosVenda(const Filtro &f);
-db::ConsultaMontada PosVendaTipo(const Filtro &f);
-db::ConsultaMontada PosVendaTipoSolicitacao(const Filtro &f);
-db::ConsultaMontada PosVendaTipoRejeicao(const Filtro &f);
-db::ConsultaMontada PosVendaMapaSolicitacoes(const Filtro &f);
-db::ConsultaMontada PosVendaIntervaloEnvio(const Filtro &f);
+db::ConsultaMontada PosVendaTipo(const Filtro &f, const BaseDoBoletim *base = nullptr);
+db::ConsultaMontada PosVendaTipoSolicitacao(const Filtro &f, const BaseDoBoletim *base = nullptr);
+db::ConsultaMontada PosVendaTipoRejeicao(const Filtro &f, const BaseDoBoletim *base = nullptr);
+db::ConsultaMontada PosVendaMapaSolicitacoes(const Filtro &f, const BaseDoBoletim *base = nullptr);
+db::ConsultaMontada PosVendaIntervaloEnvio(const Filtro &f, const BaseDoBoletim *base = nullptr);
 db::ConsultaMontada PosVendaAuditoriaMotivo(const Filtro &f);
 
 // After-service sections.
@@ -59,6 +76,8 @@ db::ConsultaMontada PosServicoResumoIndiceInsatisfacao(const Filtro &f);
 db::ConsultaMontada PosServicoResumoReclamacaoPorTipo(const Filtro &f);
 db::ConsultaMontada PosServicoResumoPorNota(const Filtro &f);
 db::ConsultaMontada PosServicoReclamacaoDetalhada(const Filtro &f);
+// The detailed complaints' order, which tells every row apart: a report reads the list a batch at a time in it.
+const QStringList &ChavesReclamacaoDetalhada();
 
 // Optical sections (the chain's regions, stores and units; no branch map).
 db::ConsultaMontada PosVendaOticaResumo(const Filtro &f);

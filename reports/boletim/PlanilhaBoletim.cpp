@@ -2,6 +2,7 @@
 
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
+#include "core/office/Colunas.h"
 #include "reports/boletim/Boletim.h"
 
 namespace boletim {
@@ -240,13 +241,7 @@ void mapa(Planilha *p, const Cabecalho &cab, db::Query &q)
 
 QString LetraColunaExcel(int coluna)
 {
-    QString s;
-    while (coluna > 0) {
-        const int r = (coluna - 1) % 26;
-        s.prepend(QChar('A' + r));
-        coluna = (coluna - 1) / 26;
-    }
-    return s;
+    return office::LetrasDaColuna(coluna);
 }
 
 void PlanilhaPosVenda(office::PastaDeTrabalho &pasta, const Cabecalho &cab, db::Query &tipo, db::Query &tipoSolicitacao,

@@ -133,22 +133,23 @@ bool TfrmImpBoletimADMNovo::ChecaFiltros(boletim::Filtro &f, QString &periodo)
 
 void TfrmImpBoletimADMNovo::MontaPosVenda(const boletim::Filtro &f)
 {
-    // The base set is left in the SQL dump, not read: no page shows it, and read it held every request of
-    // the period in memory; each section computes its own counts from it on the server.
+    // The base set's statement goes to the SQL dump; its rows are made once, into the bulletin's table on
+    // the server, and each section counts from there.
     const db::ConsultaMontada base = boletim::BasePosVenda(f);
     qry1.close();
     qry1.setSQL(base.sql());
     qry1.clearParams();
     qry1.bind(base.valores());
     SalvaDiagnosticoSQL(qry1, QStringLiteral("RUZ_BoletimRUZ_MontaQry1.sql"));
-    AbreConsulta(qryPosVendaTipo, boletim::PosVendaTipo(f), QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipo.SQL"));
-    AbreConsulta(qryPosVendaTipoSolicitacao, boletim::PosVendaTipoSolicitacao(f),
+    const boletim::BaseDoBoletim pronta(f);
+    AbreConsulta(qryPosVendaTipo, boletim::PosVendaTipo(f, &pronta), QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipo.SQL"));
+    AbreConsulta(qryPosVendaTipoSolicitacao, boletim::PosVendaTipoSolicitacao(f, &pronta),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipoSolicitacao.SQL"));
-    AbreConsulta(qryPosVendaTipoRejeicao, boletim::PosVendaTipoRejeicao(f),
+    AbreConsulta(qryPosVendaTipoRejeicao, boletim::PosVendaTipoRejeicao(f, &pronta),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaTipoRejeicao.SQL"));
-    AbreConsulta(qryPosVendaMapaSolicitacoes, boletim::PosVendaMapaSolicitacoes(f),
+    AbreConsulta(qryPosVendaMapaSolicitacoes, boletim::PosVendaMapaSolicitacoes(f, &pronta),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaMapaSolicitacoes.SQL"));
-    AbreConsulta(qryPosVendaIntervaloEnvio, boletim::PosVendaIntervaloEnvio(f),
+    AbreConsulta(qryPosVendaIntervaloEnvio, boletim::PosVendaIntervaloEnvio(f, &pronta),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaIntervaloEnvio.SQL"));
     AbreConsulta(qryPosVendaAuditoriaMotivo, boletim::PosVendaAuditoriaMotivo(f),
                  QStringLiteral("Ruz_BoletimRUZ_MontaPosVendaAuditoriaMotivo.SQL"));
@@ -183,15 +184,21 @@ void TfrmImpBoletimADMNovo::btnVisualizaClick()
                      QStringLiteral("Ruz_BoletimRUZ_MontaPosServicoResumoReclamacaoPorTipo.SQL"));
         AbreConsulta(qryPosServicoResumoPorNota, boletim::PosServicoResumoPorNota(f),
                      QStringLiteral("Ruz_BoletimRUZ_MontaPosServicoResumoPorNota.SQL"));
-        AbreConsulta(qryPosServicoReclamacaoDetalhada, boletim::PosServicoReclamacaoDetalhada(f),
-                     QStringLiteral("Ruz_BoletimRUZ_MontaPosServicoReclamacaoDetalhada.SQL"));
+        // The detailed complaints, one row each, reach the report a batch at a time: never held whole.
+        const db::ConsultaMontada detalhe = boletim::PosServicoReclamacaoDetalhada(f);
+        qryPosServicoReclamacaoDetalhada.close();
+        qryPosServicoReclamacaoDetalhada.setSQL(detalhe.sql());
+        qryPosServicoReclamacaoDetalhada.clearParams();
+        qryPosServicoReclamacaoDetalhada.bind(detalhe.valores());
+        SalvaDiagnosticoSQL(qryPosServicoReclamacaoDetalhada, QStringLiteral("Ruz_BoletimRUZ_MontaPosServicoReclamacaoDetalhada.SQL"));
+        detalhes = std::make_unique<report::QueryBatches>(detalhe.sql(), detalhe.valores(), boletim::ChavesReclamacaoDetalhada());
         if (!Local->CarregaRelatorio(QStringLiteral("BoletimPosOSNovo"), r))
             return;
         liga("PosServicoResumo", qryPosServicoResumo);
         liga("PosServicoResumoIndiceInsatisfacao", qryPosServicoResumoIndiceInsatisfacao);
         liga("PosServicoResumoReclamacaoPorTipo", qryPosServicoResumoReclamacaoPorTipo);
         liga("PosServicoResumoPorNota", qryPosServicoResumoPorNota);
-        liga("PosServicoReclamacaoDetalhada", qryPosServicoReclamacaoDetalhada);
+        r.setDataset(QStringLiteral("PosServicoReclamacaoDetalhada"), detalhes.get());
     } else {
         AbreConsulta(qryPosVendaOticaResumo, boletim::PosVendaOticaResumo(f), QStringLiteral("Ruz_BoletimRUZ_PosVendaOticaResumo.SQL"));
         AbreConsulta(qryPosVendaOticaPorNota, boletim::PosVendaOticaPorNota(f), QStringLiteral("Ruz_BoletimRUZ_PosVendaOticaPorNota.SQL"));

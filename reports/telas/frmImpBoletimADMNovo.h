@@ -1,7 +1,10 @@
 #pragma once
 #include "reports/telas/frmImpBoletimBase.h"
 #include "core/db/Query.h"
+#include "core/report/RowSource.h"
 #include "reports/boletim/Boletim.h"
+
+#include <memory>
 
 namespace office { class PastaDeTrabalho; }
 
@@ -21,6 +24,8 @@ public:
         qryPosVendaIntervaloEnvio, qryPosVendaAuditoriaCategoria, qryPosVendaAuditoriaMotivo, qryPosServicoResumo,
         qryPosServicoResumoIndiceInsatisfacao, qryPosServicoResumoReclamacaoPorTipo, qryPosServicoResumoPorNota,
         qryPosServicoReclamacaoDetalhada, qryPosVendaOticaResumo, qryPosVendaOticaPorNota, qryPosVendaOticaFeedback;
+    // The after-service bulletin's detailed complaints as its report reads them (see btnVisualizaClick).
+    std::unique_ptr<report::QueryBatches> detalhes;
 
     void MontaTipoVenda();
     void MontaOperacoes();

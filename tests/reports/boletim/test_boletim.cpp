@@ -271,6 +271,46 @@ TEST_F(Boletim, RejectionTypesListEveryTypeForEveryGroup)
                            "SUL|ASSINATURA|0|1|3|0", "SUL|DOCUMENTO|1|1|3|100"}));
 }
 
+// The bulletin's base set made once: every section read from it gives the rows, columns and order it
+// gives computing the set itself, whatever the filters; a second bulletin replaces the first's set.
+TEST_F(Boletim, SectionsFromTheBulletinsSetAsFromTheirOwn)
+{
+    using Secao = db::ConsultaMontada (*)(const boletim::Filtro &, const boletim::BaseDoBoletim *);
+    const Secao secoes[] = {boletim::PosVendaTipo, boletim::PosVendaTipoSolicitacao, boletim::PosVendaTipoRejeicao,
+                            boletim::PosVendaMapaSolicitacoes, boletim::PosVendaIntervaloEnvio};
+    const auto tudo = [](const db::ConsultaMontada &c) {
+        db::Query q;
+        c.abre(q);
+        QStringList r{q.fieldNames().join('|')};
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList l;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                l << q.field(i).asString();
+            r << l.join('|');
+        }
+        return r;
+    };
+    std::vector<boletim::Filtro> filtros(5, f);
+    filtros[1].tiposVenda = {2};
+    filtros[2].agrupamento = 2;
+    filtros[2].operacoes = {1, 10};
+    filtros[3].agrupamento = 1;
+    filtros[3].iniAtendimento = QDate(2024, 3, 1);
+    filtros[3].fimAtendimento = QDate(2024, 3, 31);
+    filtros[4].idRegional = 1;
+    filtros[4].iniSegunda = QDate();
+    filtros[4].iniAtendimento = QDate(2024, 1, 1);
+    filtros[4].fimAtendimento = QDate(2024, 12, 31);
+    for (size_t i = 0; i < filtros.size(); ++i) {
+        const boletim::BaseDoBoletim base(filtros[i]);
+        for (size_t k = 0; k < std::size(secoes); ++k) {
+            const QStringList proprio = tudo(secoes[k](filtros[i], nullptr));
+            EXPECT_GT(proprio.size(), 1) << i << ' ' << k;
+            EXPECT_EQ(tudo(secoes[k](filtros[i], &base)), proprio) << i << ' ' << k;
+        }
+    }
+}
+
 // Sale requests of the flagged (or chosen) types and add-ons only; 31 day rows per month at least; the
 // bands of a group add up to 100.
 TEST_F(Boletim, MapAndInterval)
@@ -399,6 +439,7 @@ TEST_F(Boletim, ScreenChecksAndPreview)
     t->btnVisualiza->click();
     ASSERT_EQ(previas, 2) << mensagens.texts().join('\n').toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("ÍNDICE DE INSATISFAÇÃO"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("BIA"))) << texto.toStdString();   // the detailed complaints, read in batches
 
     t->rgBoletim->botao(2)->click();
     EXPECT_EQ(t->chkAdesao->text(), QStringLiteral("Filtrar Por Data da Venda"));
