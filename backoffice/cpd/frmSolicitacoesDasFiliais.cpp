@@ -208,7 +208,12 @@ TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSi
     connect(LSV->header(), &QHeaderView::sectionClicked, this, [this](int c) { LSVColumnClick(c); });
 }
 
-TfrmSolicitacoesDasFiliais::~TfrmSolicitacoesDasFiliais() = default;
+TfrmSolicitacoesDasFiliais::~TfrmSolicitacoesDasFiliais()
+{
+    // The list's items read their texts from Linhas, which goes before the base class hides (and so
+    // repaints) the list: the items go first.
+    LSV->clear();
+}
 
 bool TfrmSolicitacoesDasFiliais::eventFilter(QObject *watched, QEvent *event)
 {
