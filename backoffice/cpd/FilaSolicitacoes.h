@@ -7,6 +7,8 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
+#include <QByteArrayView>
 
 namespace db {
 class Connection;
@@ -14,6 +16,49 @@ class Query;
 }
 
 namespace cpd {
+
+// The rows of one load of the queue, in the queue's order. They keep the values as the server sent them;
+// a row's texts are made the first time the row is read (the list formats only the rows it shows), and
+// stay where they are while the rows live. Copies share the rows.
+class TLinhasFila {
+public:
+    TLinhasFila();
+    int size() const;
+    bool isEmpty() const { return size() == 0; }
+    // The row's texts (made on the first read).
+    const TLinhaFila &at(int i) const;
+    const TLinhaFila &operator[](int i) const { return at(i); }
+    // Values read without making the row's texts: the key, the status picture and a sub-item as the
+    // server sent it (the names with their outer blanks; a date as the server writes it).
+    int idSolicitacao(int i) const;
+    int Status(int i) const;
+    QByteArrayView Bruto(int i, int subItem) const;
+    int Inteiro(int i, int subItem) const;
+    // Every row's texts.
+    operator QList<TLinhaFila>() const;
+
+    class const_iterator {
+    public:
+        const_iterator(const TLinhasFila *l, int i) : m_l(l), m_i(i) {}
+        const TLinhaFila &operator*() const { return m_l->at(m_i); }
+        const TLinhaFila *operator->() const { return &m_l->at(m_i); }
+        const_iterator &operator++() { ++m_i; return *this; }
+        bool operator==(const const_iterator &o) const { return m_i == o.m_i; }
+        bool operator!=(const const_iterator &o) const { return m_i != o.m_i; }
+    private:
+        const TLinhasFila *m_l;
+        int m_i;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    struct Dados;
+    explicit TLinhasFila(std::shared_ptr<Dados> d) : d(std::move(d)) {}
+
+private:
+    std::shared_ptr<Dados> d;
+};
+
 
 struct TFiltroFila {
     int idSolicitacao = 0;         // one request only (0: all that match)

@@ -3,7 +3,7 @@
 // list and the attendance dispatch that hands a request to its printing routine or viewer.
 #include "backoffice/atendimento/SolicitacaoAtual.h"
 #include "backoffice/cpd/EntregaFila.h"
-#include "backoffice/cpd/LinhaFila.h"
+#include "backoffice/cpd/FilaSolicitacoes.h"
 #include "core/frmSimples.h"
 
 #include <QDate>
