@@ -10,7 +10,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <span>
 #include <vector>
 
 namespace cpd {
@@ -444,14 +443,19 @@ struct TLinhasFila::Dados {
     std::vector<std::unique_ptr<TLinhaFila>> feitas;
     // The texts of the columns whose values repeat, made once per distinct value and shared by the rows.
     std::vector<TextosRepetidos> colunas = std::vector<TextosRepetidos>(TLinhaFila::QtdSubItens);
-    std::vector<std::pair<int, QString>> constantesVenda = constantes(kConstantesVenda),
-                                         constantesContrato = constantes(kConstantesContrato);
+    // A constant of a half: its sub-item, its value as the server would send it and its text.
+    struct Fixo {
+        int item;
+        QByteArrayView bruto;
+        QString texto;
+    };
+    std::vector<Fixo> constantesVenda = constantes(kConstantesVenda), constantesContrato = constantes(kConstantesContrato);
 
-    static std::vector<std::pair<int, QString>> constantes(const auto &lista)
+    static std::vector<Fixo> constantes(const auto &lista)
     {
-        std::vector<std::pair<int, QString>> v;
+        std::vector<Fixo> v;
         for (const Constante &c : lista)
-            v.emplace_back(c.item, QString::fromLatin1(c.texto));
+            v.push_back({c.item, QByteArrayView(c.texto), QString::fromLatin1(c.texto)});
         return v;
     }
     QByteArrayView bytes(int r, int c) const { return QByteArrayView(res.valor(r, c), res.tamanho(r, c)); }
@@ -468,17 +472,14 @@ struct TLinhasFila::Dados {
         return negativo ? -v : v;
     }
     // flSolicitacao (20) tells the half the row came from, and so the constants of its null values.
-    const std::vector<std::pair<int, QString>> &fixos(int r) const
-    {
-        return bytes(r, 4 + 20) == QByteArrayView("S") ? constantesContrato : constantesVenda;
-    }
-    const QString *fixo(int r, int i) const
+    // The constant row r's half stands for sub-item i, when the row sends it null.
+    const Fixo *fixo(int r, int i) const
     {
         if (!res.nulo(r, 4 + i))
             return nullptr;
-        const auto &lista = fixos(r);
-        const auto it = std::find_if(lista.begin(), lista.end(), [i](const auto &c) { return c.first == i; });
-        return it != lista.end() ? &it->second : nullptr;
+        const std::vector<Fixo> &lista = bytes(r, 4 + 20) == QByteArrayView("S") ? constantesContrato : constantesVenda;
+        const auto it = std::find_if(lista.begin(), lista.end(), [i](const Fixo &c) { return c.item == i; });
+        return it != lista.end() ? &*it : nullptr;
     }
     std::unique_ptr<TLinhaFila> faz(int r);
 
@@ -534,8 +535,8 @@ std::unique_ptr<TLinhaFila> TLinhasFila::Dados::faz(int r)
     for (int i = 2; i < TLinhaFila::QtdSubItens; ++i) {
         if (i == 24)
             continue;
-        if (const QString *f = fixo(r, i)) {
-            *destino[i] = *f;
+        if (const Fixo *f = fixo(r, i)) {
+            *destino[i] = f->texto;
             continue;
         }
         const QByteArrayView b = bytes(r, 4 + i);
@@ -583,12 +584,8 @@ QByteArrayView TLinhasFila::Bruto(int linha, int subItem) const
     const int i = d->ordem[size_t(linha)];
     if (subItem == 24)
         return d->bytes(i, 3);
-    if (d->res.nulo(i, 4 + subItem)) {
-        const bool contrato = d->bytes(i, 4 + 20) == QByteArrayView("S");
-        for (const Constante &c : contrato ? std::span<const Constante>(kConstantesContrato) : std::span<const Constante>(kConstantesVenda))
-            if (c.item == subItem)
-                return QByteArrayView(c.texto);
-    }
+    if (const Dados::Fixo *f = d->fixo(i, subItem))
+        return f->bruto;
     return d->bytes(i, 4 + subItem);
 }
 
