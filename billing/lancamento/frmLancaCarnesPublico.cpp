@@ -28,26 +28,7 @@ QV_REGISTRA_TELA(TfrmLancaCarnesPublico);
 
 using namespace billing;
 
-namespace {
-
-const QStringList kColunasPublico = {
-    QStringLiteral("Filial"), QStringLiteral("Venc. Pago"), QStringLiteral("Adesão até"), QStringLiteral("Cob. Dom."),
-    QStringLiteral("Pagamento"), QStringLiteral("Gerar de..."), QStringLiteral("Gerar até..."), QStringLiteral("Arquivo"),
-    QStringLiteral("Ext."), QStringLiteral("Serviço"), QStringLiteral("id Serviço"), QStringLiteral("Serviço não lançar"),
-    QStringLiteral("id Serviço não lançar")};
-
-void mostraIdsOcultos(QTreeWidget *l, bool mostrar)
-{
-    for (int c : {10, 12}) {
-        l->setColumnHidden(c, !mostrar);
-        if (mostrar)
-            l->setColumnWidth(c, 20);
-    }
-}
-
-} // namespace
-
-TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(parent)
+TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmLancaCarnesPAI(parent)
 {
     setObjectName(QStringLiteral("frmLancaCarnesPublico"));
     setWindowTitle(QStringLiteral("Geração de Remessa e Boletos - Público"));
@@ -56,54 +37,20 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
     EncerraPrograma = [] { QApplication::exit(0); };
     auto *g = new QGridLayout(AreaRolavel(this));
     int r = 0;
-    g->addWidget(new QLabel(QStringLiteral("Empresa:"), this), r, 0);
-    cmbEmpresas = new QComboBox(this);
-    g->addWidget(cmbEmpresas, r, 1, 1, 3);
+    montaEmpresa(g, r);
     g->addWidget(new QLabel(QStringLiteral("Filtro Lista Lançamento Filial"), this), r, 4);
     cmbListaLancamento = new QComboBox(this);
     g->addWidget(cmbListaLancamento, r++, 5, 1, 3);
     LinhaDaFilial(this, g, r++, cmbFiliais, btnFIlialAnterior, btnProximaFilial, lblCountFiliais);
-
-    rdgCobrancaEmDomicilio = GrupoDeCobrancaDosContratos(this);
-    rdgTipoPagamento = new TRadioGrupo(QStringLiteral("Tipo de Pagamento Clientes"),
-                                       {QStringLiteral("BOLETO"), QStringLiteral("DÉBITO AUTOMÁTICO"),
-                                        QStringLiteral("RECORRÊNCIA"), QStringLiteral("QUITAÇÃO ANUAL")},
-                                       this);
-    rgAjustarAutomaticamente = GrupoDeAjusteAutomatico(this);
-    rdgCobrancaEmDomicilio->setColunas(1);
-    g->addWidget(rdgCobrancaEmDomicilio, r, 0, 1, 2);
-    rdgTipoPagamento->setColunas(1);
-    g->addWidget(rdgTipoPagamento, r, 2, 1, 2);
-    rgAjustarAutomaticamente->setColunas(1);
-    g->addWidget(rgAjustarAutomaticamente, r++, 4, 1, 2);
-
-    auto rotulo = [&](const QString &t, QWidget *w, int linha, int coluna) {
-        g->addWidget(new QLabel(t, this), linha, coluna);
-        g->addWidget(w, linha, coluna + 1);
-    };
-    EdtDtAdesao = EdicaoDeData(this);
-    EdtRefPaga = new QLineEdit(this);
-    EdtRefPaga->setInputMask(QStringLiteral("99/9999"));
-    EdtVencIni = EdicaoDeData(this);
-    EdtVencFim = EdicaoDeData(this);
-    EdtNnAnoCompetencia = new TIntegerEdt(this);
-    EdtNnRemessa = new TIntegerEdt(this);
+    montaOpcoes(g, r, QStringLiteral("Tipo de Pagamento Clientes"),
+                {QStringLiteral("BOLETO"), QStringLiteral("DÉBITO AUTOMÁTICO"), QStringLiteral("RECORRÊNCIA"),
+                 QStringLiteral("QUITAÇÃO ANUAL")});
+    montaCampos(g, r,
+                {QStringLiteral("Adesão ATÉ o dia:"), QStringLiteral("Ano parcelas:"), QStringLiteral("Abrev. Filial:"),
+                 QStringLiteral("Extensão arq.:")});
     edtQtdPaginasGrafica = new TIntegerEdt(this);
-    EdtAbreviacaoFilial = new QLineEdit(this);
-    EdtAbreviacaoFilial->setMaxLength(4);
-    EdtExtensao = new QLineEdit(this);
-    EdtExtensao->setMaxLength(3);
-    rotulo(QStringLiteral("Adesão ATÉ o dia:"), EdtDtAdesao, r, 0);
-    rotulo(QStringLiteral("Vencimento Pago:"), EdtRefPaga, r, 2);
-    rotulo(QStringLiteral("Vencimento do dia:"), EdtVencIni, r, 4);
-    rotulo(QStringLiteral("Até o dia:"), EdtVencFim, r++, 6);
-    rotulo(QStringLiteral("Ano parcelas:"), EdtNnAnoCompetencia, r, 0);
-    lblNnRemessa = new QLabel(QStringLiteral("Nº da Remessa:"), this);
-    g->addWidget(lblNnRemessa, r, 2);
-    g->addWidget(EdtNnRemessa, r, 3);
-    rotulo(QStringLiteral("Abrev. Filial:"), EdtAbreviacaoFilial, r, 4);
-    rotulo(QStringLiteral("Extensão arq.:"), EdtExtensao, r++, 6);
-    rotulo(QStringLiteral("Qtd páginas gráfica:"), edtQtdPaginasGrafica, r, 0);
+    g->addWidget(new QLabel(QStringLiteral("Qtd páginas gráfica:"), this), r, 0);
+    g->addWidget(edtQtdPaginasGrafica, r, 1);
     chbReajusteAniversario = new QCheckBox(QStringLiteral("REAJUSTE - ANIVERSÁRIO"), this);
     g->addWidget(chbReajusteAniversario, r, 2);
     cmbMesAniversario = MesesDoAniversario(this);
@@ -119,41 +66,15 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
 
     cmbVevevServico = new QComboBox(this);
     cmbVevevServicoNaoLancar = new QComboBox(this);
-    LsvServicos = ListaDeServicosDoLancamento(this);
-    LsvServicosNaoLancar = ListaDeServicosDoLancamento(this);
-    ChbTodosNenhum = new QCheckBox(QStringLiteral("Marcar todos/nenhum"), this);
-    ChbTodosNenhumServicosNaoLancar = new QCheckBox(QStringLiteral("Marcar todos/nenhum"), this);
-    lblCountServicoLancar = new QLabel(this);
-    lblCountServicoNaoLancar = new QLabel(this);
     g->addWidget(new QLabel(QStringLiteral("*Serviços:"), this), r, 0);
     g->addWidget(cmbVevevServico, r, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("*Serviços para não lançar:"), this), r, 4);
     g->addWidget(cmbVevevServicoNaoLancar, r++, 5, 1, 3);
-    g->addWidget(LsvServicos, r, 0, 1, 4);
-    g->addWidget(LsvServicosNaoLancar, r++, 4, 1, 4);
-    g->addWidget(ChbTodosNenhum, r, 0);
-    g->addWidget(lblCountServicoLancar, r, 1);
-    g->addWidget(ChbTodosNenhumServicosNaoLancar, r, 4);
-    g->addWidget(lblCountServicoNaoLancar, r++, 5);
+    montaServicos(g, r);
 
-    btnIncluir = new QPushButton(QStringLiteral("&Incluir"), this);
-    btnExcluir = new QPushButton(QStringLiteral("&Excluir"), this);
-    btnLimpar = new QPushButton(QStringLiteral("&Limpar"), this);
-    btnLancar = new QPushButton(QStringLiteral("&Lançar Carnês"), this);
-    chbExibirColunasOcultas = new QCheckBox(QStringLiteral("Exibir colunas ocultas"), this);
     lblQtdAdicionados = new QLabel(QStringLiteral("Qtd Adicionados: 0"), this);
-    g->addWidget(btnIncluir, r, 0);
-    g->addWidget(btnExcluir, r, 1);
-    g->addWidget(btnLimpar, r, 2);
-    g->addWidget(chbExibirColunasOcultas, r, 3);
     g->addWidget(lblQtdAdicionados, r, 4);
-    g->addWidget(btnLancar, r++, 6, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Arquivos a serem gerados:"), this), r++, 0, 1, 4);
-    LSV = new QTreeWidget(this);
-    LSV->setObjectName(QStringLiteral("LSV"));
-    LSV->setHeaderLabels(kColunasPublico);
-    g->addWidget(LSV, r++, 0, 1, 8);
-    Lista = new TListaDeArquivos(LSV, QStringLiteral("TfrmLancaCarnesPublico"), true);
+    montaLinhas(g, r, QStringLiteral("&Lançar Carnês"), QStringLiteral("TfrmLancaCarnesPublico"));
     chbSalvaSqlDisco = new QCheckBox(QStringLiteral("SaveToFile"), this);
     chbSalvaQryHalt = new QCheckBox(QStringLiteral("SaveToFile e SAIR"), this);
     g->addWidget(chbSalvaSqlDisco, r, 0);
@@ -167,11 +88,9 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
     g->addWidget(LblMsgArquivo, r, 2, 1, 3);
     g->addWidget(PGBArquivo, r++, 5, 1, 3);
 
+    ligaSinais(false);
     connect(cmbEmpresas, &QComboBox::currentIndexChanged, this, [this] { montaFiliais(); });
     connect(cmbListaLancamento, &QComboBox::currentIndexChanged, this, [this] { montaFiliais(); });
-    connect(cmbFiliais, &QComboBox::activated, this, [this] { cliqueFilial(); });
-    connect(btnProximaFilial, &QPushButton::clicked, this, [this] { moveFilial(1, true); });
-    connect(btnFIlialAnterior, &QPushButton::clicked, this, [this] { moveFilial(-1, false); });
     connect(cmbVevevServico, &QComboBox::currentIndexChanged, this, [this] {
         MontaLsvServicos(LsvServicos, cmbVevevServico, ChbTodosNenhum, lblCountServicoLancar, true);
     });
@@ -179,13 +98,6 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
         MontaLsvServicos(LsvServicosNaoLancar, cmbVevevServicoNaoLancar, ChbTodosNenhumServicosNaoLancar,
                          lblCountServicoNaoLancar, false);
     });
-    connect(ChbTodosNenhum, &QCheckBox::toggled, this, [this](bool m) { MarcaTodasAsLinhas(LsvServicos, m); });
-    connect(ChbTodosNenhumServicosNaoLancar, &QCheckBox::toggled, this,
-            [this](bool m) { MarcaTodasAsLinhas(LsvServicosNaoLancar, m); });
-    connect(rdgCobrancaEmDomicilio, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
-    connect(rdgTipoPagamento, &TRadioGrupo::clicado, this, [this] { AtualizaExtensao(); });
-    connect(EdtNnRemessa, &QLineEdit::editingFinished, this, [this] { AtualizaExtensao(); });
-    connect(EdtNnAnoCompetencia, &QLineEdit::editingFinished, this, [this] { AtualizaExtensao(); });
     connect(edtQtdPaginasGrafica, &QLineEdit::editingFinished, this,
             [this] { edtQtdPaginasGrafica->setValor(PaginasDaGraficaPublico(edtQtdPaginasGrafica->Valor())); });
     connect(rgAjustarAutomaticamente, &TRadioGrupo::clicado, this, [this](int i) {
@@ -196,10 +108,7 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
         rdgTipoPagamento->setItemIndex(0);
         AtualizaExtensao();
     });
-    connect(chbExibirColunasOcultas, &QCheckBox::toggled, this, [this](bool m) { mostraIdsOcultos(LSV, m); });
     connect(btnIncluir, &QPushButton::clicked, this, [this] { Incluir(); });
-    connect(btnExcluir, &QPushButton::clicked, this, [this] { Lista->ExcluiSelecionada(); });
-    connect(btnLimpar, &QPushButton::clicked, this, [this] { Lista->Limpa(); });
     connect(btnLancar, &QPushButton::clicked, this, [this] { Lancar(); });
     connect(Lista, &TListaDeArquivos::alterada, this, [this] { atualizaContador(); });
     connect(LSV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *it) { mostraMensagem(it); });
@@ -207,11 +116,11 @@ TfrmLancaCarnesPublico::TfrmLancaCarnesPublico(QWidget *parent) : TfrmSimples(pa
 
 void TfrmLancaCarnesPublico::FormShow()
 {
-    TfrmSimples::FormShow();
+    TfrmLancaCarnesPAI::FormShow();
     chbSalvaSqlDisco->setEnabled(Local->TemPermissao(kOpLoginSegurancaLancamento));
     chbSalvaQryHalt->setEnabled(Local->TemPermissao(kOpEncerrarPeloLancamento));
     Lista->Limpa();
-    mostraIdsOcultos(LSV, false);
+    mostraIdsOcultos(false);
     MontaCbbListasLancamento(cmbListaLancamento, 0);
     MontaCbbEmpresasComFilial(cmbEmpresas);
     montaFiliais();
@@ -226,42 +135,15 @@ void TfrmLancaCarnesPublico::FormShow()
     EdtNnRemessa->setValor(1);
     edtQtdPaginasGrafica->setValor(3996);
     m_ano = Local->DataServidor().date().year();
-    EdtDtAdesao->setText(QStringLiteral("31/10/%1").arg(m_ano));
-    EdtRefPaga->setText(QStringLiteral("08/%1").arg(m_ano));
-    EdtVencIni->setText(QStringLiteral("01/01/%1").arg(m_ano + 1));
-    EdtVencFim->setText(QStringLiteral("31/12/%1").arg(m_ano + 1));
-    EdtNnAnoCompetencia->setValor(m_ano + 1);
+    datasPadrao(m_ano, 8);
     AtualizaExtensao();
     cmbListaLancamento->setFocus();
 }
 
 void TfrmLancaCarnesPublico::montaFiliais()
 {
-    MontaCbbFiliaisDeLancamento(cmbFiliais, lblCountFiliais, 1, ui::CbbChaveEscolhida(cmbEmpresas),
-                                cmbListaLancamento->currentIndex() > 0 ? ui::CbbChaveEscolhida(cmbListaLancamento) : 0,
-                                QStringLiteral("LancaCarnesMontaFiliais2025.1.SQL"));
-    if (cmbFiliais->count() > 0)
-        cliqueFilial();
-}
-
-void TfrmLancaCarnesPublico::cliqueFilial()
-{
-    EdtAbreviacaoFilial->setText(cmbFiliais->currentData(kPapelAbreviacao).toString().trimmed());
-}
-
-void TfrmLancaCarnesPublico::moveFilial(int passo, bool atualizaAbreviacao)
-{
-    const int i = cmbFiliais->currentIndex() + passo;
-    if (i < 0 || i >= cmbFiliais->count())
-        return;
-    cmbFiliais->setCurrentIndex(i);
-    if (atualizaAbreviacao)
-        cliqueFilial();
-}
-
-void TfrmLancaCarnesPublico::AtualizaExtensao()
-{
-    EdtExtensao->setText(ExtensaoDoArquivo(rdgCobrancaEmDomicilio->itemIndex(), EdtNnRemessa->text()));
+    filiaisDaEmpresa(cmbListaLancamento->currentIndex() > 0 ? ui::CbbChaveEscolhida(cmbListaLancamento) : 0,
+                     QStringLiteral("LancaCarnesMontaFiliais2025.1.SQL"));
 }
 
 void TfrmLancaCarnesPublico::atualizaContador()
@@ -289,31 +171,9 @@ void TfrmLancaCarnesPublico::Incluir()
     if (cmbFiliais->currentIndex() < 0)
         return recusa(QStringLiteral("Escolha uma filial."), cmbFiliais);
 
-    QString servicos, idsServicos, naoLancar, idsNaoLancar;
-    LinhasMarcadas(LsvServicos, servicos, idsServicos);
-    LinhasMarcadas(LsvServicosNaoLancar, naoLancar, idsNaoLancar);
-    static const QStringList cobranca = {QStringLiteral("Com"), QStringLiteral("Sem"), QStringLiteral("Ambos")};
     static const QStringList pagamento = {QStringLiteral("Boleto"), QStringLiteral("Débito"), QStringLiteral("Recorrência"),
                                           QStringLiteral("Quitação")};
-    TObjetoArquivo o;
-    o.idFilial = cmbFiliais->currentData().toInt();
-    Lista->Adiciona(cmbFiliais->currentText(), o,
-                    {EdtRefPaga->text(), EdtDtAdesao->text(), cobranca.value(rdgCobrancaEmDomicilio->itemIndex()),
-                     pagamento.value(rdgTipoPagamento->itemIndex()), EdtVencIni->text(), EdtVencFim->text(),
-                     EdtAbreviacaoFilial->text().toUpper(), EdtExtensao->text().toUpper(), servicos, idsServicos, naoLancar,
-                     idsNaoLancar});
-
-    OpcoesDaLinha antes{rdgCobrancaEmDomicilio->itemIndex(), rdgTipoPagamento->itemIndex(), cmbFiliais->currentIndex(),
-                        cmbFiliais->count()};
-    const OpcoesDaLinha depois =
-        AjustaOpcoesPublico(antes, AjusteAutomatico(std::max(0, rgAjustarAutomaticamente->itemIndex())));
-    rdgCobrancaEmDomicilio->setItemIndex(depois.cobranca);
-    rdgTipoPagamento->setItemIndex(depois.pagamento);
-    if (depois.filial != antes.filial) {
-        cmbFiliais->setCurrentIndex(depois.filial);
-        cliqueFilial();
-    }
-    AtualizaExtensao();
+    incluiLinha(pagamento.value(rdgTipoPagamento->itemIndex()), AjustaOpcoesPublico);
 }
 
 void TfrmLancaCarnesPublico::Lancar()
