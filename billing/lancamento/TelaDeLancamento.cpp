@@ -6,6 +6,7 @@
 #include "core/util/Validadores.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -30,6 +31,21 @@ void LinhaDaFilial(QWidget *dono, QGridLayout *g, int linha, QComboBox *&filiais
     g->addWidget(proxima, linha, 5);
     contador = new QLabel(dono);
     g->addWidget(contador, linha, 6);
+}
+
+void CopiaErrosDaLista(const QTreeWidget *log)
+{
+    QString texto;
+    for (int c = 0; c < log->columnCount(); ++c)
+        texto += log->headerItem()->text(c) + QLatin1Char('\t');
+    texto += QStringLiteral("\r\n");
+    for (int i = 0; i < log->topLevelItemCount(); ++i) {
+        for (int c = 0; c < log->columnCount(); ++c)
+            texto += log->topLevelItem(i)->text(c) + QLatin1Char('\t');
+        texto += QStringLiteral("\r\n");
+    }
+    QApplication::clipboard()->setText(texto);
+    TAvisos::Programa().Aviso(QStringLiteral("Conteúdo copiado para a área de transferência!\nAgora você pode colar o conteúdo no seu editor de textos!"));
 }
 
 TRadioGrupo *GrupoDeCobrancaDosContratos(QWidget *dono)

@@ -43,6 +43,9 @@ QLineEdit *EdicaoDeData(QWidget *pai);
 // A date typed as dd/mm/yyyy; invalid when it is not one.
 QDate DataDoLancamento(const QString &texto);
 
+// Copies the error list (its header and rows, tab-separated, a row a line) to the clipboard and says so.
+void CopiaErrosDaLista(const QTreeWidget *log);
+
 // The fields every launch line has: paid month, adhesion, due dates, file name and extension.
 struct TCamposDaLinha {
     QLineEdit *refPaga, *adesao, *vencIni, *vencFim, *nome, *extensao;

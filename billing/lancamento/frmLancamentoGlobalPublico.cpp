@@ -3,6 +3,7 @@
 #include "billing/lancamento/LancamentoGlobal.h"
 #include "billing/lancamento/ListasDaTela.h"
 #include "billing/lancamento/ListasLancamento.h"
+#include "billing/lancamento/TelaDeLancamento.h"
 
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -733,15 +733,5 @@ void TfrmLancamentoGlobalPublico::DesativaListaFiliais()
 
 void TfrmLancamentoGlobalPublico::CopiaErros()
 {
-    QString texto;
-    for (int c = 0; c < LsvLog->columnCount(); ++c)
-        texto += LsvLog->headerItem()->text(c) + QLatin1Char('\t');
-    texto += QStringLiteral("\r\n");
-    for (int i = 0; i < LsvLog->topLevelItemCount(); ++i) {
-        for (int c = 0; c < LsvLog->columnCount(); ++c)
-            texto += LsvLog->topLevelItem(i)->text(c) + QLatin1Char('\t');
-        texto += QStringLiteral("\r\n");
-    }
-    QGuiApplication::clipboard()->setText(texto);
-    Local->MSG_OK(QStringLiteral("Conteúdo copiado para a área de transferência!\nAgora você pode colar o conteúdo no seu editor de textos!"));
+    CopiaErrosDaLista(LsvLog);
 }

@@ -1,6 +1,7 @@
 #include "booklets/telas/frmLancamentoGlobal_Cemiterio.h"
 #include "core/ui/AreaRolavel.h"
 
+#include "billing/lancamento/TelaDeLancamento.h"
 #include "billing/lancamento/frmLancamentoGlobalPublico.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -453,18 +453,7 @@ void TfrmLancamentoGlobal_Cemiterio::LancarParcelas()
 
 void TfrmLancamentoGlobal_Cemiterio::CopiarErros()
 {
-    QString texto;
-    for (int c = 0; c < LsvLog->columnCount(); ++c)
-        texto += LsvLog->headerItem()->text(c) + QLatin1Char('\t');
-    texto += QStringLiteral("\r\n");
-    for (int i = 0; i < LsvLog->topLevelItemCount(); ++i) {
-        for (int c = 0; c < LsvLog->columnCount(); ++c)
-            texto += LsvLog->topLevelItem(i)->text(c) + QLatin1Char('\t');
-        texto += QStringLiteral("\r\n");
-    }
-    QApplication::clipboard()->setText(texto);
-    Local->MSG_OK(QStringLiteral("Conteúdo copiado para a área de transferência!\nAgora você pode colar o conteúdo no seu"
-                                 " editor de textos!"));
+    billing::CopiaErrosDaLista(LsvLog);
 }
 
 void TfrmLancamentoGlobal_Cemiterio::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
