@@ -1,15 +1,12 @@
 #pragma once
+#include "core/ui/WidgetsQt.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 // Lists the global-launch screens (and the pre-generation report) fill the same way: companies with an
 // active branch, regionals and administrative branches, the service groups, the services of a group and
 // the banks that send remittances.
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QListWidget;
-class QTreeWidget;
 namespace db { class Query; }
 
 namespace billing {

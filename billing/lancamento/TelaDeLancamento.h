@@ -3,21 +3,13 @@
 // services lists, the checks of a launch line's dates and file name, and the run of the lines with its two
 // progress bars.
 #include "billing/lancamento/ListaDeArquivos.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QWidget;
 class TRadioGrupo;
 
 namespace billing {

@@ -1,13 +1,10 @@
 #pragma once
 #include "billing/lancamento/AcompanhaArquivosPDF.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QListWidget;
-class QPushButton;
 class TDataEdt;
 namespace db { class Query; }
 namespace office { class PastaDeTrabalho; }

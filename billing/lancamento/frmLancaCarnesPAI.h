@@ -5,16 +5,10 @@
 // lays its own extra fields and keeps its own line's launch.
 #include "billing/lancamento/ListaDeArquivos.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <QStringList>
 
-class QCheckBox;
-class QComboBox;
-class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 class TIntegerEdt;
 class TRadioGrupo;
 

@@ -1,21 +1,11 @@
 #pragma once
 #include "booklets/auditoria/Auditoria.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <QVector>
 
 namespace codigobarras { struct LeituraAuditoria; }
-
-class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QWidget;
 
 // "Auditoria de Mensalidades": the settled invoices of one cashier in a period; each scanned barcode
 // audits its rows; the summary shows what was and was not audited per service.

@@ -1,11 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include "core/ui/WidgetsQt.h"
 
 // "Preparar Auditoria de Mensalidades": period, branch of settlement, cashier and kind; opens the audit.
 class TfrmAuditoriaDeMensalidades_Preparar : public TfrmSimples {

@@ -2,18 +2,12 @@
 #include "booklets/dispensas/ArquivosDispensa.h"
 #include "booklets/dispensas/Dispensas.h"
 #include "core/frmCad_SPMestreDetalhe.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <QVariantMap>
 #include <functional>
 
-class QAction;
-class QCheckBox;
 class QDialog;
-class QGroupBox;
-class QLabel;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // "Cadastro de Dispensa": fee-waiver requests of contracts, decided by their motive's rule variables
 // right after they are saved, effected or denied later by the audit, and their attachments.

@@ -1,12 +1,7 @@
 #pragma once
 #include "booklets/negociacao/Negociacao.h"
 #include "core/frmSimples.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
+#include "core/ui/WidgetsQt.h"
 
 // "Configurar Negociação": a contract's open monthly invoices ticked, launched as one instalment and
 // saved as a negotiation invoice with its boleto.

@@ -1,17 +1,9 @@
 #pragma once
 #include "booklets/impressao/BoletosPJ.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
 
 // "Geração de Boletos - Pessoa Jurídica": the boletos of one competence month of companies' contracts
 // billed by competence, made again ("Gerar Boleto") or e-mailed as protected PDFs ("Enviar Email").

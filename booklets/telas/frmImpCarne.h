@@ -1,13 +1,10 @@
 #pragma once
 #include "booklets/impressao/ImpressaoCarne.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QWidget;
 namespace report { class Report; }
 
 // "Impressão de Carnê": the booklet of one plan contract for a range of months, one page per open

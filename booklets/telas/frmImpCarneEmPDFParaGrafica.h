@@ -1,14 +1,10 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class TIniFile;
 class TRadioGrupo;
 namespace db { class Query; }

@@ -2,13 +2,10 @@
 #include "booklets/impressao/ImpressaoCarne.h"
 #include "core/MetadadosTelas.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 namespace report { class Report; }
 
 // The booklets or boletos of three or four plan contracts in one run, months interleaved: printing is

@@ -1,18 +1,10 @@
 #pragma once
 #include "billing/lancamento/ListaDeArquivos.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class TIntegerEdt;
 class TRadioGrupo;
 

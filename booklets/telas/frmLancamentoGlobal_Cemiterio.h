@@ -1,17 +1,10 @@
 #pragma once
 #include "booklets/arquivos/LancamentoCemiterio.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
 class TIntegerEdt;
 
 // "Lançamento Global de Parcelas do Cemitério": the maintenance booklets of many cemetery contracts for

@@ -1,14 +1,9 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
-class QTreeWidget;
 class TDataEdt;
 class TIntegerEdt;
 
