@@ -1,21 +1,17 @@
 #pragma once
 // Small pieces the member screens of a contract share: the age the screens show, the dependant editor's
 // counts (the same cycle as the contract window), and the change-log event.
+#include "core/ui/WidgetsQt.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-
 #include <functional>
 
-class QGridLayout;
-class QLineEdit;
 class QObject;
-class QPushButton;
-class QTreeWidget;
-class QWidget;
 
 namespace membros {
 

@@ -2,20 +2,12 @@
 #include "contracts/contrato/ListasContrato.h"
 #include "contracts/contrato/GravacaoContrato.h"
 #include "core/ui/CamposLigados.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <QObject>
 
-class QCheckBox;
-class QComboBox;
 class QDate;
 class QDomElement;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class QTreeWidget;
-class QWidget;
 class TPaginaTitularContrato;
 class TRadioGrupo;
 

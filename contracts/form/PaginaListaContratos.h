@@ -1,14 +1,10 @@
 #pragma once
 #include "contracts/form/PesquisasRecentes.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <QWidget>
 
 class DataGrid;
-class QComboBox;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QToolButton;
 namespace db { class Query; }
 
 // The contract window's "Lista" page: the search kind and text, the grid of the window's query (ordered

@@ -1,10 +1,7 @@
 #pragma once
-#include <QWidget>
+#include "core/ui/WidgetsQt.h"
 
-class QLineEdit;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
+#include <QWidget>
 
 // The contract window's "Titular" page: the holder, a natural or a legal person picked in its registry
 // and shown read-only, with the contacts and addresses gathered for the person (Delete removes one).

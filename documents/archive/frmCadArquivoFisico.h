@@ -3,11 +3,7 @@
 // Documental") and boxes ("Cadastro de Caixas"). The codes shown on include are proposals; the insert
 // procedures make the saved ones (which the list then shows). Archives and boxes are never altered.
 #include "core/frmCad_SP.h"
-
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QToolButton;
+#include "core/ui/WidgetsQt.h"
 
 class TfrmCadArquivo : public TfrmCad_SP {
     Q_OBJECT

@@ -1,10 +1,6 @@
 #pragma once
 #include "core/frmSimples.h"
-
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include "core/ui/WidgetsQt.h"
 
 // "Cadastro de Histórico": a new history entry of a QJX protocol (date, description, event).
 class TfrmCadHistorico : public TfrmSimples {

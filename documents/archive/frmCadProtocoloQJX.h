@@ -1,12 +1,9 @@
 #pragma once
 #include "core/frmCad_SPMestreDetalhe.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QComboBox;
-class QPlainTextEdit;
-class QPushButton;
-class QTreeWidget;
 class TDataEdt;
 class TIntegerEdt;
 class TfrmCadHistorico;

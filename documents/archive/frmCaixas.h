@@ -4,14 +4,9 @@
 // management ("Gerenciamento de Caixas").
 #include "documents/archive/CaixaArquivo.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 
 class TfrmEditaArquivoDocumento : public TfrmSimples {
     Q_OBJECT

@@ -3,13 +3,7 @@
 // of its branches and out again, a selection in one transaction), "Localizar Caixa Contrato" (finds the box
 // of a contract, or a box's contracts) and "Histórico do Contrato em Caixas" (the moves).
 #include "core/frmSimples.h"
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QTreeWidget;
+#include "core/ui/WidgetsQt.h"
 
 namespace arquivo {
 // The order of contract numbers (integers) in the lists.

@@ -1,16 +1,10 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-class QTreeWidget;
 class TfrmVerArquivosNaNuvem;
 namespace acervo { class TAcervo; }
 

@@ -1,13 +1,9 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <QStringList>
 #include <functional>
-
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // "Anexar arquivos": sends the files the user lists to a folder of an FTP server, with a progress bar per
 // file, and hands back the names under which the sent ones were stored. Opened by

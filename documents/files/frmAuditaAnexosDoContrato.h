@@ -1,13 +1,9 @@
 #pragma once
 #include "core/frmImpPAI.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QComboBox;
-class QLineEdit;
-class QListWidget;
-class QTreeWidget;
-class QWidget;
 class TfrmVerArquivosNaNuvem;
 
 // "Auditar Anexos do Contrato": the active contracts of the chosen places (the user's visible branches),

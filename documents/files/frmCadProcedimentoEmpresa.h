@@ -1,12 +1,9 @@
 #pragma once
 #include "core/frmCad_SP.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QToolButton;
 class TDataEdt;
 
 // "Cadastros de Procedimentos da Empresa": the group's internal procedures (name, department, responsible

@@ -1,12 +1,9 @@
 #pragma once
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QComboBox;
-class QLineEdit;
-class QToolButton;
-class QTreeWidget;
 class TfrmAcervo;
 
 // "Lista Filiais - Acervo": the branches the user may see, marked when they have pictures; a double click

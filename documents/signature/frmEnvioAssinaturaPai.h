@@ -7,13 +7,10 @@
 #include "documents/signature/ConfigAssinatura.h"
 #include "documents/signature/EnvioAssinatura.h"
 #include "documents/signature/ListaAssinaturas.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class TRadioGrupo;
 
 class TfrmEnvioAssinaturaPai : public TfrmSimples {

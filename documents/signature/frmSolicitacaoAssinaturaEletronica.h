@@ -4,15 +4,10 @@
 #include "core/frmSimples.h"
 #include "documents/signature/ConfigAssinatura.h"
 #include "documents/signature/ListaAssinaturas.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class TDataEdt;
 class TIntegerEdt;
 class TRadioGrupo;

@@ -1,13 +1,8 @@
 #pragma once
 #include "contracts/form/paginas/PaginaContrato.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
-
-class QAction;
-class QComboBox;
-class QMenu;
-class QPushButton;
-class QTreeWidget;
 
 // Attachments page ("Anexos dos Contratos"): files attached to the contract with a file type, kept in
 // cloud storage under "contrato-anexos/"; include, delete, view and download.

@@ -1,18 +1,12 @@
 #pragma once
 #include "contracts/form/paginas/PaginaContrato.h"
 #include "contracts/servicos/RegrasDependentes.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <QDate>
 #include <QVariant>
 #include <memory>
 
-class QAction;
-class QCheckBox;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 namespace contrato { class JanelaContrato; }
 namespace db { class Query; }
 

@@ -1,20 +1,13 @@
 #pragma once
 #include "contracts/form/paginas/PaginaContrato.h"
 #include "core/util/Dinheiro.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <vector>
-
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 // One invoice of the list, as the billing actions read it.
 struct TcntFatura {

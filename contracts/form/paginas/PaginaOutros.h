@@ -1,10 +1,6 @@
 #pragma once
 #include "contracts/form/paginas/PaginaContrato.h"
-
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTreeWidget;
+#include "core/ui/WidgetsQt.h"
 
 // Other page ("Outras opções"): status actions, the files of the cancellation, the removal of the new
 // waiting period, the value-added service, telemedicine and the employee-plan exception. The status and
