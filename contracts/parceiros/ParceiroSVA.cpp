@@ -8,7 +8,6 @@
 #include "core/db/StoredProc.h"
 #include "core/net/HttpClient.h"
 #include "core/net/Segredos.h"
-#include "core/util/IniFile.h"
 
 #include <QJsonObject>
 #include <QUuid>
@@ -78,15 +77,8 @@ bool paraCadaLinhaComToken(db::Query &q, PedeToken pedeToken, Faz faz)
 
 ConfigSVA ConfigSVA::lerIni(const TIniFile *ini)
 {
-    ConfigSVA c;
-    if (!ini)
-        return c;
-    const QString s = QString::fromLatin1(kSecaoSVA);
-    c.url = ini->ReadString(s, QStringLiteral("Url")).trimmed();
-    c.clientId = ini->ReadString(s, QStringLiteral("ClientId")).trimmed();
-    c.clientSecret = net::Segredo(s, QStringLiteral("ClientSecret"));   // the server's secret
-    c.tempoLimiteMs = qBound(1, ini->ReadInteger(s, QStringLiteral("TempoLimite"), 30), 120) * 1000;
-    return c;
+    return LeConfigDoParceiro(ini, {kSecaoSVA, "ClientId", "ClientSecret", 30, 120}, &ConfigSVA::clientId,
+                              &ConfigSVA::clientSecret);
 }
 
 QString ConfigSVA::FaltaConfiguracao() const

@@ -1,9 +1,22 @@
 #include "contracts/parceiros/ParceirosHttp.h"
+#include "core/net/Segredos.h"
+#include "core/util/IniFile.h"
 
 #include <QHostAddress>
 #include <stdexcept>
 
 namespace parceiros {
+
+LidoDoParceiro LeSecaoDoParceiro(const TIniFile &ini, const SecaoDoParceiro &s)
+{
+    const QString secao = QString::fromLatin1(s.secao);
+    LidoDoParceiro l;
+    l.url = ini.ReadString(secao, QStringLiteral("Url")).trimmed();
+    l.login = ini.ReadString(secao, QString::fromLatin1(s.chaveLogin)).trimmed();
+    l.segredo = net::Segredo(secao, QString::fromLatin1(s.chaveSegredo));   // the server's secret
+    l.tempoLimiteMs = qBound(1, ini.ReadInteger(secao, QStringLiteral("TempoLimite"), s.padraoSeg), s.maximoSeg) * 1000;
+    return l;
+}
 
 QUrl EnderecoParceiro(const QString &base, const QString &caminho)
 {

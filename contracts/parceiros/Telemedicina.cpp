@@ -7,7 +7,6 @@
 #include "core/db/StoredProc.h"
 #include "core/net/HttpClient.h"
 #include "core/net/Segredos.h"
-#include "core/util/IniFile.h"
 #include "core/util/Validadores.h"
 
 #include <QJsonObject>
@@ -25,15 +24,8 @@ const char *const kFalhaCadastro = "Erro";
 
 ConfigTelemedicina ConfigTelemedicina::lerIni(const TIniFile *ini)
 {
-    ConfigTelemedicina c;
-    if (!ini)
-        return c;
-    const QString s = QString::fromLatin1(kSecaoTelemedicina);
-    c.url = ini->ReadString(s, QStringLiteral("Url")).trimmed();
-    c.usuario = ini->ReadString(s, QStringLiteral("Usuario")).trimmed();
-    c.senha = net::Segredo(s, QStringLiteral("Senha"));   // the server's secret
-    c.tempoLimiteMs = qBound(1, ini->ReadInteger(s, QStringLiteral("TempoLimite"), 60), 600) * 1000;
-    return c;
+    return LeConfigDoParceiro(ini, {kSecaoTelemedicina, "Usuario", "Senha", 60, 600}, &ConfigTelemedicina::usuario,
+                              &ConfigTelemedicina::senha);
 }
 
 QString ConfigTelemedicina::FaltaConfiguracao() const
