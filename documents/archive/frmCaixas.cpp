@@ -1,4 +1,5 @@
 #include "documents/archive/frmCaixas.h"
+#include "documents/archive/ListasDaCaixa.h"
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "core/Geral.h"
 #include "core/db/DbError.h"
@@ -374,15 +375,8 @@ TfrmGerenciamentoDeCaixas::TfrmGerenciamentoDeCaixas(QWidget *parent) : TfrmSimp
     auto *raiz = IniciaDialogo(QStringLiteral("frmGerenciamentoDeCaixas"), QStringLiteral("Gerenciamento de Caixas"), QSize(520, 200));
     AplicaMetadados(this);
     auto *form = new QFormLayout;
-    cbbRegional = new QComboBox(this);
-    cbbRegional->setObjectName(QStringLiteral("cbbRegional"));
-    cbbFilial = new QComboBox(this);
-    cbbFilial->setObjectName(QStringLiteral("cbbFilial"));
-    cbbCaixa = new QComboBox(this);
-    cbbCaixa->setObjectName(QStringLiteral("cbbCaixa"));
-    form->addRow(QStringLiteral("Regional"), cbbRegional);
-    form->addRow(QStringLiteral("Filial"), cbbFilial);
-    form->addRow(QStringLiteral("Código da Caixa"), cbbCaixa);
+    arquivo::ListasDaCaixa(this, form, {QStringLiteral("Regional"), QStringLiteral("Filial"), QStringLiteral("Código da Caixa")},
+                           cbbRegional, cbbFilial, cbbCaixa);
     raiz->addLayout(form);
     btnVer = new QPushButton(QStringLiteral("Ver/Auditar Caixa"), this);
     btnVer->setObjectName(QStringLiteral("btnVer"));
@@ -410,9 +404,7 @@ TfrmGerenciamentoDeCaixas::TfrmGerenciamentoDeCaixas(QWidget *parent) : TfrmSimp
 void TfrmGerenciamentoDeCaixas::FormShow()
 {
     TfrmSimples::FormShow();
-    ui::MontaCbbNaChave(cbbRegional, QStringLiteral("select idRegional, nmRegional from tbgRegional"
-                                                    " where not coalesce(flDesativada, false) order by nmRegional"),
-                        QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QStringLiteral("-- TODAS AS REGIONAIS --"), 0);
+    arquivo::MontaRegionaisAtivas(cbbRegional, QStringLiteral("-- TODAS AS REGIONAIS --"));
     MontaFiliais();
     MontaCaixas();
 }

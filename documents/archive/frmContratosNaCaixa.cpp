@@ -1,5 +1,6 @@
 #include "documents/archive/frmContratosNaCaixa.h"
 #include "documents/archive/ArquivoFisico.h"
+#include "documents/archive/ListasDaCaixa.h"
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -54,15 +55,9 @@ TfrmCadContratoNaCaixa::TfrmCadContratoNaCaixa(QWidget *parent) : TfrmSimples(pa
                                QSize(900, 600));
     AplicaMetadados(this);
     auto *form = new QFormLayout;
-    cbbRegional = new QComboBox(this);
-    cbbRegional->setObjectName(QStringLiteral("cbbRegional"));
-    cbbFilial = new QComboBox(this);
-    cbbFilial->setObjectName(QStringLiteral("cbbFilial"));
-    cbbCaixa = new QComboBox(this);
-    cbbCaixa->setObjectName(QStringLiteral("cbbCaixa"));
-    form->addRow(QStringLiteral("REGIONAL DOS CONTRATOS"), cbbRegional);
-    form->addRow(QStringLiteral("FILIAL"), cbbFilial);
-    form->addRow(QStringLiteral("CAIXA DA FILIAL"), cbbCaixa);
+    arquivo::ListasDaCaixa(this, form,
+                           {QStringLiteral("REGIONAL DOS CONTRATOS"), QStringLiteral("FILIAL"), QStringLiteral("CAIXA DA FILIAL")},
+                           cbbRegional, cbbFilial, cbbCaixa);
     raiz->addLayout(form);
     const QFont fixa = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     auto *grade = new QGridLayout;
@@ -134,9 +129,7 @@ void TfrmCadContratoNaCaixa::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 
 void TfrmCadContratoNaCaixa::MontaRegionais()
 {
-    ui::MontaCbbNaChave(cbbRegional, QStringLiteral("select idRegional, nmRegional from tbgRegional"
-                                                    " where not coalesce(flDesativada, false) order by nmRegional"),
-                        QStringLiteral("idRegional"), QStringLiteral("nmRegional"), QString(), 0);
+    arquivo::MontaRegionaisAtivas(cbbRegional, QString());
     if (cbbRegional->count() > 0)
         cbbRegional->setCurrentIndex(0);
 }
