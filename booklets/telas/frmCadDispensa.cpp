@@ -1,4 +1,5 @@
 #include "booklets/telas/frmCadDispensa.h"
+#include "core/ui/BaixaComAviso.h"
 
 #include "booklets/telas/frmAutorizacaoEspecialDispensa.h"
 #include "booklets/telas/frmEscolherStatusDispensa.h"
@@ -1141,17 +1142,7 @@ void TfrmCadDispensa::BaixaAnexo()
         pasta += QLatin1Char('/');
     AnexoDispensa a;
     a.nmArquivo = it->data(1, Qt::UserRole).toString();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool ok = false;
-    QString erro;
-    try {
-        ok = dispensas::BaixaAnexo(Local->Armazenamento(), a, pasta + it->text(0));
-    } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    if (ok)
-        Local->MSG_OK(QStringLiteral("Download Concluído!"));
-    else
-        Local->MSG_OK(QStringLiteral("ERRO: ") + (erro.isEmpty() ? QStringLiteral("Não foi possível baixar o arquivo.") : erro), true);
+    const QString destino = pasta + it->text(0);
+    BaixaComAviso([&] { return dispensas::BaixaAnexo(Local->Armazenamento(), a, destino); },
+                  QStringLiteral("Não foi possível baixar o arquivo."));
 }

@@ -1,4 +1,5 @@
 #include "documents/files/frmCadDocumento.h"
+#include "core/ui/BaixaComAviso.h"
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -196,21 +197,7 @@ void TfrmCadDocumento::btnBaixarClick()
     // The shown name holds no folder of its own.
     const QString nome = QFileInfo(lsvAnexos->topLevelItem(0)->text(0)).fileName();
     const QString destino = QDir(pasta).filePath(nome.isEmpty() ? QStringLiteral("documento") : nome);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString erro;
-    bool ok = false;
-    try {
-        ok = m_arquivo->Baixa(destino);
-        if (!ok)
-            erro = QStringLiteral("o arquivo não foi encontrado no servidor.");
-    } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    if (ok)
-        Local->MSG_OK(QStringLiteral("Download Concluído!"));
-    else
-        Local->MSG_OK(QStringLiteral("ERRO: ") + erro, true);
+    BaixaComAviso([&] { return m_arquivo->Baixa(destino); }, QStringLiteral("o arquivo não foi encontrado no servidor."));
 }
 
 void TfrmCadDocumento::btnExcluirClick()
