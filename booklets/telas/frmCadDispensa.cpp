@@ -1,4 +1,5 @@
 #include "booklets/telas/frmCadDispensa.h"
+#include "core/db/Connection.h"
 #include "core/ui/BaixaComAviso.h"
 
 #include "booklets/telas/frmAutorizacaoEspecialDispensa.h"
