@@ -10,6 +10,27 @@ namespace {
 
 QString chaveDaLinha(const QString &cd, const QString &ref) { return cd.trimmed() + QLatin1Char('|') + ref.trimmed(); }
 
+// The plan invoices a filter keeps: audited ones only when asked, the settling branch, monthly fees or
+// cards, the payment period and the user who settled them (F the invoice).
+const char *const kFiltroDoPlano =
+    "(cast(:aud as boolean) or F.dtAuditada is null)"
+    "   and (cast(:filial as integer) = 0 or F.idFilialBaixa = :filial)"
+    "   and (not cast(:mens as boolean) or substr(F.cdReferencia, 1, 3) <> 'CRT')"
+    "   and (cast(:mens as boolean) or not cast(:cart as boolean) or substr(F.cdReferencia, 1, 3) = 'CRT')"
+    "   and F.dtPago >= :ini and F.dtPago < cast(:fim as date) + 1"
+    "   and F.idPessoaBaixa = :usuario";
+
+void vinculaFiltroDoPlano(db::Query &q, const FiltroAuditoria &f)
+{
+    q.bind(QStringLiteral("aud"), f.ExibeAuditados);
+    q.bind(QStringLiteral("filial"), f.idFilial);
+    q.bind(QStringLiteral("mens"), f.SomenteMensalidades);
+    q.bind(QStringLiteral("cart"), f.SomenteCartoes);
+    q.bind(QStringLiteral("ini"), f.dtIni);
+    q.bind(QStringLiteral("fim"), f.dtFim);
+    q.bind(QStringLiteral("usuario"), f.idUsuario);
+}
+
 LinhaAuditoria linhaDe(const db::Query &q, const QString &colunaCodigo, const QString &colunaGrupo, bool comCliente)
 {
     LinhaAuditoria l;
@@ -46,20 +67,9 @@ QList<LinhaAuditoria> FaturasPlano(const FiltroAuditoria &f)
         "  join segUsuario U on U.idPessoa = F.idPessoaBaixa"
         "  join tbgPessoa P on P.idPessoa = U.idPessoa"
         "  left join tbgFilial FL on FL.idFilial = U.idFilial"
-        " where (cast(:aud as boolean) or F.dtAuditada is null)"
-        "   and (cast(:filial as integer) = 0 or F.idFilialBaixa = :filial)"
-        "   and (not cast(:mens as boolean) or substr(F.cdReferencia, 1, 3) <> 'CRT')"
-        "   and (cast(:mens as boolean) or not cast(:cart as boolean) or substr(F.cdReferencia, 1, 3) = 'CRT')"
-        "   and F.dtPago >= :ini and F.dtPago < cast(:fim as date) + 1"
-        "   and F.idPessoaBaixa = :usuario"
-        " order by U.nmLogin, F.dtPago, C.cdContrato"));
-    q.bind(QStringLiteral("aud"), f.ExibeAuditados);
-    q.bind(QStringLiteral("filial"), f.idFilial);
-    q.bind(QStringLiteral("mens"), f.SomenteMensalidades);
-    q.bind(QStringLiteral("cart"), f.SomenteCartoes);
-    q.bind(QStringLiteral("ini"), f.dtIni);
-    q.bind(QStringLiteral("fim"), f.dtFim);
-    q.bind(QStringLiteral("usuario"), f.idUsuario);
+        " where %1"
+        " order by U.nmLogin, F.dtPago, C.cdContrato").arg(QLatin1String(kFiltroDoPlano)));
+    vinculaFiltroDoPlano(q, f);
     q.open();
     QList<LinhaAuditoria> out;
     out.reserve(q.recordCount());
@@ -84,27 +94,15 @@ QList<LinhaAuditoria> FaturasDoContrato(const FiltroAuditoria &f, int idContrato
         "  from vwFaturaComAcordo F"
         "  join cntContrato C on C.idContrato = F.idContrato"
         "  join segUsuario U on U.idPessoa = F.idPessoaBaixa"
-        " where C.idContrato = :contrato"
-        "   and (cast(:aud as boolean) or F.dtAuditada is null)"
-        "   and (cast(:filial as integer) = 0 or F.idFilialBaixa = :filial)"
-        "   and (not cast(:mens as boolean) or substr(F.cdReferencia, 1, 3) <> 'CRT')"
-        "   and (cast(:mens as boolean) or not cast(:cart as boolean) or substr(F.cdReferencia, 1, 3) = 'CRT')"
-        "   and F.dtPago >= :ini and F.dtPago < cast(:fim as date) + 1"
-        "   and F.idPessoaBaixa = :usuario"
+        " where C.idContrato = :contrato and %2"
         "   and case cast(:tipo as integer)"
         "         when 1 then F.idTipoFatura = 17"
         "         when 2 then F.idTipoFatura = 14 and %1"
         "         else F.idTipoFatura in (2, 14) and not %1"
         "       end"
-        " order by U.nmLogin, F.dtPago, C.cdContrato").arg(aditivo));
+        " order by U.nmLogin, F.dtPago, C.cdContrato").arg(aditivo, QLatin1String(kFiltroDoPlano)));
     q.bind(QStringLiteral("contrato"), idContrato);
-    q.bind(QStringLiteral("aud"), f.ExibeAuditados);
-    q.bind(QStringLiteral("filial"), f.idFilial);
-    q.bind(QStringLiteral("mens"), f.SomenteMensalidades);
-    q.bind(QStringLiteral("cart"), f.SomenteCartoes);
-    q.bind(QStringLiteral("ini"), f.dtIni);
-    q.bind(QStringLiteral("fim"), f.dtFim);
-    q.bind(QStringLiteral("usuario"), f.idUsuario);
+    vinculaFiltroDoPlano(q, f);
     q.bind(QStringLiteral("tipo"), tipo);
     q.open();
     QList<LinhaAuditoria> out;
