@@ -2,6 +2,7 @@
 
 #include "core/db/Connection.h"
 #include "core/db/DbError.h"
+#include "core/db/Query.h"
 #include "core/db/StoredProc.h"
 
 #include <stdexcept>

@@ -6,6 +6,7 @@
 #include "core/frmVerArquivosNaNuvem.h"
 #include "core/net/Armazenamento.h"
 #include "core/db/DbError.h"
+#include "core/db/Query.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 
