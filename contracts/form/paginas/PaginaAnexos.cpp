@@ -1,4 +1,5 @@
 #include "contracts/form/paginas/PaginaAnexos.h"
+#include "core/ui/BaixaComAviso.h"
 #include "contracts/contrato/OperacoesContrato.h"
 #include "contracts/contrato/ArquivosContrato.h"
 #include "contracts/contrato/GravacaoContrato.h"
@@ -251,17 +252,12 @@ void TPaginaAnexos::BaixarAnexoClick()
     QString pasta;
     if (!EscolhePasta || !EscolhePasta(pasta))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString erro;
-    try {
-        if (!contrato::BaixaArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(),
-                                            it->text(colNomeArmazenado), QDir(pasta).filePath(it->text(colArquivo))))
-            erro = QStringLiteral("o arquivo não foi baixado.");
-    } catch (const std::exception &e) {
-        erro = QString::fromUtf8(e.what());
-    }
-    QApplication::restoreOverrideCursor();
-    Local->MSG_OK(erro.isEmpty() ? QStringLiteral("Download Concluído!") : QStringLiteral("ERRO: ") + erro, !erro.isEmpty());
+    BaixaComAviso(
+        [&] {
+            return contrato::BaixaArquivoContrato(Local->Armazenamento(), contrato::PastaAnexosContrato(),
+                                                  it->text(colNomeArmazenado), QDir(pasta).filePath(it->text(colArquivo)));
+        },
+        QStringLiteral("o arquivo não foi baixado."));
 }
 
 void TPaginaAnexos::VisualizarAnexoClick()
