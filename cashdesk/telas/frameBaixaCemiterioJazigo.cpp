@@ -40,11 +40,7 @@ void TframeBaixaCemiterioJazigo::ExibeInformacoes(int ID, const QString &Referen
         qryFaturasAbertas->first();
         MarcaFaturaAberta(ID, Referencia.isEmpty() ? Texto(*qryFaturasAbertas, "cdReferencia") : Referencia);
     }
-    if (UsouLeitor && TemAnteriorAberta())
-        Local->MSG_OK(QStringLiteral("Não é permitido baixar o mês ") + Referencia + QStringLiteral(".\n")
-                          + QStringLiteral("Existem faturas anteriores em aberto.\n\n")
-                          + QStringLiteral("Após fechar esta mensagem, selecione outra fatura ou pressione F12 para voltar ao início."),
-                      true);
+    AvisaAnteriorAberta(Referencia, UsouLeitor);
 }
 
 void TframeBaixaCemiterioJazigo::MontaDadosPrincipais(int ID)

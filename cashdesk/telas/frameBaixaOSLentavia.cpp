@@ -126,11 +126,7 @@ void TframeBaixaOSLentavia::ExibeInformacoes(int ID, const QString &Referencia, 
         MarcaFaturaAberta(Referencia.trimmed().isEmpty() ? lsvFaturasAbertas->topLevelItem(0)->text(0).trimmed()
                                                          : Referencia.trimmed());
     }
-    if (UsouLeitor && TemAnteriorAberta())
-        Local->MSG_OK(QStringLiteral("Não é permitido baixar o mês %1.\nExistem faturas anteriores em aberto.\n\n"
-                                     "Após fechar esta mensagem, selecione outra fatura ou pressione F12 para voltar ao início.")
-                          .arg(Referencia.trimmed()),
-                      true);
+    AvisaAnteriorAberta(Referencia.trimmed(), UsouLeitor);
 }
 
 void TframeBaixaOSLentavia::MarcaFaturaAberta(const QString &Referencia)
