@@ -1,6 +1,5 @@
 #include "partners/telas/LigacoesConvenio.h"
 
-#include "core/Local.h"
 #include "core/Seletor.h"
 #include "core/ui/FloatEdt.h"
 #include "partners/telas/DialogosConveniado.h"
@@ -32,11 +31,11 @@ std::optional<QList<db::ArgProc>> LigacaoEscolhida(QWidget *dono, const QString 
                               {campoLigacao, QVariant(), db::ParamDir::Out}, RetornoDoConvenio()};
 }
 
-std::optional<QList<db::ArgProc>> ServicoNovo(QWidget *dono, const QString &campoDono, int idDono,
-                                              const QString &campoLigacao)
+std::optional<QList<db::ArgProc>> ServicoNovo(QWidget *dono, bool podeCadastrarServico, const QString &campoDono,
+                                              int idDono, const QString &campoLigacao)
 {
     TfrmEditaServico_Convenios dlg(dono);
-    dlg.PodeCadastrarServico = Local->Sessao().TemPermissao(102031021);
+    dlg.PodeCadastrarServico = podeCadastrarServico;
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return QList<db::ArgProc>{{QStringLiteral("idServico"), dlg.cmbServico->currentData()}, {campoDono, idDono},

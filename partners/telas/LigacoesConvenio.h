@@ -21,8 +21,8 @@ db::ArgProc RetornoDoConvenio();
 // `idDono` (as `campoDono`), the new link's key coming back as `campoLigacao`. Nothing picked: nullopt.
 std::optional<QList<db::ArgProc>> LigacaoEscolhida(QWidget *dono, const QString &tela, const QString &campoEscolhido,
                                                    const QString &campoDono, int idDono, const QString &campoLigacao);
-// The priced-service dialog (its register button for the users holding its code); the arguments that add
-// the service with its values to the row `idDono` (as `campoDono`), the new link's key coming back as
+// The priced-service dialog (its register button when `podeCadastrarServico`); the arguments that add the
+// service with its values to the row `idDono` (as `campoDono`), the new link's key coming back as
 // `campoLigacao`. Cancelled: nullopt.
-std::optional<QList<db::ArgProc>> ServicoNovo(QWidget *dono, const QString &campoDono, int idDono,
-                                              const QString &campoLigacao);
+std::optional<QList<db::ArgProc>> ServicoNovo(QWidget *dono, bool podeCadastrarServico, const QString &campoDono,
+                                              int idDono, const QString &campoLigacao);

@@ -1026,7 +1026,8 @@ void TfrmCadConveniado::MontaServicosDoConveniado()
 
 void TfrmCadConveniado::btnAdicionarServicoClick()
 {
-    const auto args = ServicoNovo(this, QStringLiteral("idConveniado"), ChaveID, QStringLiteral("idServicoConveniado"));
+    const auto args = ServicoNovo(this, Local->Sessao().TemPermissao(102031021), QStringLiteral("idConveniado"), ChaveID,
+                                  QStringLiteral("idServicoConveniado"));
     if (!args)
         return;
     Detalhe([&](TAcao &a) { a.proc(QStringLiteral("SPIconServicoConveniado"), *args); }, &TfrmCadConveniado::MontaServicosDoConveniado);

@@ -163,7 +163,8 @@ void TfrmCadProfissional::btnExcluirEspecialidadeClick()
 
 void TfrmCadProfissional::btnAdicionarServicoClick()
 {
-    const auto args = ServicoNovo(this, QStringLiteral("idProfissional"), ChaveID, QStringLiteral("idServicoProfissional"));
+    const auto args = ServicoNovo(this, Local->Sessao().TemPermissao(102031021), QStringLiteral("idProfissional"), ChaveID,
+                                  QStringLiteral("idServicoProfissional"));
     if (!args)
         return;
     ExecutaAcaoDetalhe([&](TAcao &a) { a.proc(QStringLiteral("SPIconServicoProfissional"), *args); });
