@@ -26,8 +26,8 @@ const QString kSemLinha = QStringLiteral("Selecione a Fatura que Dejesa Editar a
 } // namespace frameCemiterio
 
 TframeBaixaCemiterio::TframeBaixaCemiterio(const QString &titulo, const char *nomeRemoverAmbos, bool comTotal,
-                                           QWidget *parent)
-    : TframeBaixaPAI(parent), m_comTotal(comTotal)
+                                           const QString &chave, const QString &sqlPagas, QWidget *parent)
+    : TframeBaixaPAI(parent), m_comTotal(comTotal), m_chave(chave), m_sqlPagas(sqlPagas)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -118,6 +118,86 @@ QLabel *TframeBaixaCemiterio::RotuloDoCabecalho(const QString &legenda, const ch
     return RotuloDeDados(this, m_cabecalho, legenda, nome);
 }
 
+QLabel *TframeBaixaCemiterio::CabecalhoDoCemiterio(const QString &legenda, const char *nome)
+{
+    QLabel *codigo = RotuloDoCabecalho(legenda, nome);
+    lblDtAquisicaoJazigo = RotuloDoCabecalho(QStringLiteral("Dt. Aquisição Jazigo"), "lblDtAquisicaoJazigo");
+    lblNmPessoa = RotuloDoCabecalho(QStringLiteral("Concessionário:"), "lblNmPessoa");
+    return codigo;
+}
+
+void TframeBaixaCemiterio::DocumentoDaAutenticacao(QLabel *rotulo, const char *campo, const QString &prefixo)
+{
+    m_documento = rotulo;
+    m_campoDocumento = campo;
+    m_prefixoDocumento = prefixo;
+}
+
+bool TframeBaixaCemiterio::AbreRegistro(int ID)
+{
+    {
+        QSignalBlocker b(pgcFaturas);
+        pgcFaturas->setCurrentWidget(tbsFaturasAbertas);
+    }
+    IDPrincipal = ID;
+    MontaDadosPrincipais(ID);
+    MontaFaturasAbertas(ID);
+
+    const db::Query &p = *qryPrincipal;
+    if (p.isEmpty())
+        return false;
+    const QVariant plano = p.value(QStringLiteral("idContratoPlano"));
+    if (!plano.isNull()) {
+        VerificaAposentados(plano.toInt());
+        if (lblFlPessoaFisica->text() == QStringLiteral("Pessoa Física"))
+            VerificaLimiteConsignado(Texto(p, "cdCPF"), plano.toInt());
+    }
+    return true;
+}
+
+bool TframeBaixaCemiterio::AbrePrincipal(const QString &sql, int ID)
+{
+    qryPrincipal->close();
+    qryPrincipal->setSQL(sql);
+    qryPrincipal->bind(m_chave, ID);
+    qryPrincipal->bind(QStringLiteral("usuario"), Local->idUsuario);
+    qryPrincipal->open();
+    const db::Query &q = *qryPrincipal;
+    if (q.isEmpty())
+        return false;
+    lblCdContrato->setText(Texto(q, "cdContrato"));
+    const QString estadoFilial = Texto(q, "EstadoF");
+    lblNmFilial->setText(Texto(q, "nmFilial") + (estadoFilial.isEmpty() ? QString() : QStringLiteral(" - ") + estadoFilial));
+    lblCdTelefones->setText(Texto(q, "cdTelefones"));
+    lblFoneSMS->setText(Texto(q, "cdFoneSMS"));
+    return true;
+}
+
+void TframeBaixaCemiterio::MarcaLinhaDaReferencia(const QString &ref)
+{
+    for (int i = 0; i < lsvFaturasAbertas->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lsvFaturasAbertas->topLevelItem(i);
+        if (item->text(0).startsWith(ref)) {
+            item->setCheckState(0, Qt::Checked);
+            break;
+        }
+    }
+}
+
+void TframeBaixaCemiterio::PoeValorDaFatura(bool habilitaBaixar)
+{
+    const db::Query &q = *qryFaturasAbertas;
+    const util::Dinheiro soma = util::Dinheiro::deVariant(q.value(QStringLiteral("vlFatura")))
+                                + util::Dinheiro::deVariant(q.value(QStringLiteral("vlJuros")))
+                                + util::Dinheiro::deVariant(q.value(QStringLiteral("vlMulta")));
+    if (!FormBaixa)
+        return;
+    FormBaixa->edtValor()->setValor(soma.paraDouble());
+    if (habilitaBaixar)
+        FormBaixa->btnBaixar()->setEnabled(true);
+    FormBaixa->edtRecebido()->setFocus();
+}
+
 QString TframeBaixaCemiterio::Texto(const db::Query &q, const char *campo)
 {
     const QString n = QString::fromLatin1(campo);
@@ -192,12 +272,12 @@ QTreeWidgetItem *TframeBaixaCemiterio::AdicionaLinhaAberta(bool comTotal)
     return item;
 }
 
-void TframeBaixaCemiterio::AbreFaturasAbertas(const QString &sql, const QString &chave, int ID, const QString &semFaturas,
+void TframeBaixaCemiterio::AbreFaturasAbertas(const QString &sql, int ID, const QString &semFaturas,
                                               const std::function<void()> &porLinha)
 {
     qryFaturasAbertas->close();
     qryFaturasAbertas->setSQL(sql);
-    qryFaturasAbertas->bind(chave, ID);
+    qryFaturasAbertas->bind(m_chave, ID);
     qryFaturasAbertas->bind(QStringLiteral("agora"), Local->DataServidor());
     qryFaturasAbertas->open();
     {
@@ -216,11 +296,11 @@ void TframeBaixaCemiterio::AbreFaturasAbertas(const QString &sql, const QString 
         Local->MSG_OK(semFaturas);
 }
 
-void TframeBaixaCemiterio::AbreFaturasPagas(const QString &sql, const QString &chave, int ID)
+void TframeBaixaCemiterio::MontaFaturasPagas(int ID)
 {
     qryFaturasPagas->close();
-    qryFaturasPagas->setSQL(sql);
-    qryFaturasPagas->bind(chave, ID);
+    qryFaturasPagas->setSQL(m_sqlPagas);
+    qryFaturasPagas->bind(m_chave, ID);
     qryFaturasPagas->open();
     PreenchePagas();
 }
@@ -295,13 +375,16 @@ void TframeBaixaCemiterio::RemoveEncargos(bool juros, bool multa)
     RecalculaValores();
 }
 
-void TframeBaixaCemiterio::AutenticaCemiterio(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,
-                                              const QDate &dtVencimento, const QDateTime &DataPgto,
-                                              const QString &documento, const QString &rcContrato)
+void TframeBaixaCemiterio::Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,
+                                      const QDate &dtVencimento, const QDateTime &DataPgto)
 {
+    const QString rcContrato = m_documento ? m_prefixoDocumento + m_documento->text() : QString();
+    QString documento = m_documento ? m_documento->text() : QString();
     int idTipoFatura = 0;
-    if (qryFaturasAbertas->active() && qryFaturasAbertas->locate(QStringLiteral("idFatura"), idFatura))
+    if (qryFaturasAbertas->active() && qryFaturasAbertas->locate(QStringLiteral("idFatura"), idFatura)) {
+        documento = Texto(*qryFaturasAbertas, m_campoDocumento);
         idTipoFatura = qryFaturasAbertas->fieldByName(QStringLiteral("idTipoFatura")).asInteger();
+    }
     DadosDaAutenticacao d;
     d.idFatura = idFatura;
     d.campos = CamposDaFatura(idTipoFatura, documento, cdReferencia.trimmed(), vlFatura, DataPgto);

@@ -40,14 +40,38 @@ public:
     // An amount as the open list writes it: two decimals, decimal comma, no thousands separator.
     static QString TextoDoValor(util::Dinheiro valor);
 
+    void MontaFaturasPagas(int ID) override;
+    // Authenticates with the document code of the label named by DocumentoDaAutenticacao (the settled
+    // row's own code when the open list has it) and the receipt's document label.
+    void Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia, const QDate &dtVencimento,
+                    const QDateTime &DataPgto) override;
+
 protected:
-    TframeBaixaCemiterio(const QString &titulo, const char *nomeRemoverAmbos, bool comTotal, QWidget *parent);
+    // `chave`: how the record's key is bound in the frame's queries; `sqlPagas`: the paid instalments.
+    TframeBaixaCemiterio(const QString &titulo, const char *nomeRemoverAmbos, bool comTotal, const QString &chave,
+                         const QString &sqlPagas, QWidget *parent);
 
     // Width of the edit dialog (0: its own).
     int LarguraDoEditor = 0;
 
     // The header's extra value label (sale code, plan contract) after the contract.
     QLabel *RotuloDoCabecalho(const QString &legenda, const char *nome);
+    // The header after the contract: the frame's own code label, then the plot's acquisition date and the
+    // holder; returns the code label.
+    QLabel *CabecalhoDoCemiterio(const QString &legenda, const char *nome);
+    // The receipt's document: the code shown in `rotulo` (or the settled row's `campo`), written after `prefixo`.
+    void DocumentoDaAutenticacao(QLabel *rotulo, const char *campo, const QString &prefixo);
+    // Opens the frame on a record: the open page current, the main data and the open list loaded, the
+    // plan's retired-holder and payroll-limit warnings; false when the record was not found.
+    bool AbreRegistro(int ID);
+    // Opens qryPrincipal (the key bound, the user as "usuario") and shows the contract, branch and phones;
+    // false when empty.
+    bool AbrePrincipal(const QString &sql, int ID);
+    // Ticks the first open row whose reference starts with `ref`.
+    void MarcaLinhaDaReferencia(const QString &ref);
+    // The current open record's value with its interest and fine into the host's value ("&Baixar" enabled
+    // when asked); focus to the amount received.
+    void PoeValorDaFatura(bool habilitaBaixar);
     // The details of qryPrincipal's registered person; the captions of a natural or legal person.
     void MostraPessoa(bool pessoaFisica);
     void CaptionsPessoaFisica(bool fisica);
@@ -56,13 +80,11 @@ protected:
     QTreeWidgetItem *AdicionaLinhaAberta(bool comTotal);
     // Fills the paid list from qryFaturasPagas.
     void PreenchePagas();
-    // Opens qryFaturasAbertas (the key bound as `chave`, the server's time as "agora") and refills the
-    // open list, running `porLinha` after each row; "&Baixar" follows whether there is any invoice,
-    // `semFaturas` is shown when there is none.
-    void AbreFaturasAbertas(const QString &sql, const QString &chave, int ID, const QString &semFaturas,
+    // Opens qryFaturasAbertas (the key bound, the server's time as "agora") and refills the open list,
+    // running `porLinha` after each row; "&Baixar" follows whether there is any invoice, `semFaturas` is
+    // shown when there is none.
+    void AbreFaturasAbertas(const QString &sql, int ID, const QString &semFaturas,
                             const std::function<void()> &porLinha = {});
-    // Opens qryFaturasPagas (the key bound as `chave`) and refills the paid list.
-    void AbreFaturasPagas(const QString &sql, const QString &chave, int ID);
     // A reference not open: shows the paid list with it selected ("já está paga") or says it was not found;
     // `palavra` is how the frame writes "referência" in those messages.
     void MostraReferenciaPaga(const QString &ref, const QString &Referencia, const QString &palavra);
@@ -71,13 +93,14 @@ protected:
     static QString Data(const db::Query &q, const char *campo);
     // Sets flBoletoEmTela from the main query (branch and user flags, and the branch rule).
     void DefineBoletoEmTela();
-    // Authenticates the settled instalment with its document number and the receipt's document label.
-    void AutenticaCemiterio(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia, const QDate &dtVencimento,
-                            const QDateTime &DataPgto, const QString &documento, const QString &rcContrato);
 
 private:
     QFormLayout *m_cabecalho;
     bool m_comTotal;
+    QString m_chave, m_sqlPagas;
+    QLabel *m_documento = nullptr;
+    const char *m_campoDocumento = "";
+    QString m_prefixoDocumento;
 };
 
 } // namespace cashdesk

@@ -16,9 +16,6 @@ public:
     void ExibeInformacoes(int ID, const QString &Referencia, bool UsouLeitor) override;
     void MontaDadosPrincipais(int ID) override;
     void MontaFaturasAbertas(int ID) override;
-    void MontaFaturasPagas(int ID) override;
-    void Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia, const QDate &dtVencimento,
-                    const QDateTime &DataPgto) override;
 
     // Ticks the instalment of a reference with its value, interest and fine in the host's value; a paid
     // or unknown reference opens the paid page with its message.

@@ -13,12 +13,12 @@
 namespace cashdesk {
 
 TframeBaixaCemiterioManutencao::TframeBaixaCemiterioManutencao(QWidget *parent)
-    : TframeBaixaCemiterio(QStringLiteral("Parcelas de Manutenção do Cemitério"), "RemoverJurosMulta1", false, parent)
+    : TframeBaixaCemiterio(QStringLiteral("Parcelas de Manutenção do Cemitério"), "RemoverJurosMulta1", false,
+                           QStringLiteral("contrato"), SqlParcelasPagasManutencao(), parent)
 {
     setObjectName(QStringLiteral("frameBaixaCemiterioManutencao"));
-    lblCdContratoPlano = RotuloDoCabecalho(QStringLiteral("Contrato do Plano:"), "lblCdContratoPlano");
-    lblDtAquisicaoJazigo = RotuloDoCabecalho(QStringLiteral("Dt. Aquisição Jazigo"), "lblDtAquisicaoJazigo");
-    lblNmPessoa = RotuloDoCabecalho(QStringLiteral("Concessionário:"), "lblNmPessoa");
+    lblCdContratoPlano = CabecalhoDoCemiterio(QStringLiteral("Contrato do Plano:"), "lblCdContratoPlano");
+    DocumentoDaAutenticacao(lblCdContrato, "cdContrato", QStringLiteral("do Contrato: "));
     LarguraDoEditor = 300;
     // Coming back to the open page ticks the reader's instalments again (after the base refilled it).
     connect(pgcFaturas, &QTabWidget::currentChanged, this, [this] {
@@ -37,26 +37,10 @@ void TframeBaixaCemiterioManutencao::LimpaTela()
 void TframeBaixaCemiterioManutencao::ExibeInformacoes(int ID, const QString &Referencia, bool UsouLeitor)
 {
     PermiteFaturaAnteriorAberta = true;
-    {
-        QSignalBlocker b(pgcFaturas);
-        pgcFaturas->setCurrentWidget(tbsFaturasAbertas);
-    }
     Leitor = UsouLeitor;
     ReferenciaLeitor = Referencia;
-    IDPrincipal = ID;
-    MontaDadosPrincipais(ID);
-    MontaFaturasAbertas(ID);
-
-    const db::Query &p = *qryPrincipal;
-    if (!p.isEmpty()) {
-        const QVariant plano = p.value(QStringLiteral("idContratoPlano"));
-        if (!plano.isNull()) {
-            VerificaAposentados(plano.toInt());
-            if (lblFlPessoaFisica->text() == QStringLiteral("Pessoa Física"))
-                VerificaLimiteConsignado(Texto(p, "cdCPF"), plano.toInt());
-        }
+    if (AbreRegistro(ID))
         VerificaAtrasosContrato(ID, true, false, lblCdContrato->text(), lblNmPessoa->text());
-    }
     if (!qryFaturasAbertas->isEmpty()) {
         qryFaturasAbertas->first();
         MarcaFaturaAberta(ID, !ReferenciaLeitor.isEmpty() ? ReferenciaLeitor : Texto(*qryFaturasAbertas, "cdReferencia"));
@@ -65,23 +49,13 @@ void TframeBaixaCemiterioManutencao::ExibeInformacoes(int ID, const QString &Ref
 
 void TframeBaixaCemiterioManutencao::MontaDadosPrincipais(int ID)
 {
-    qryPrincipal->close();
-    qryPrincipal->setSQL(SqlDadosContratoCemiterio());
-    qryPrincipal->bind(QStringLiteral("contrato"), ID);
-    qryPrincipal->bind(QStringLiteral("usuario"), Local->idUsuario);
-    qryPrincipal->open();
-    const db::Query &q = *qryPrincipal;
     temAcordo = false;
-    if (q.isEmpty())
+    if (!AbrePrincipal(SqlDadosContratoCemiterio(), ID))
         return;
-    lblCdContrato->setText(Texto(q, "cdContrato"));
+    const db::Query &q = *qryPrincipal;
     lblCdContratoPlano->setText(Texto(q, "cdContratoPlano"));
     lblDtAquisicaoJazigo->setText(Data(q, "dtAquisicaoJazigo"));
     lblDtAdesao->clear();
-    const QString estadoFilial = Texto(q, "EstadoF");
-    lblNmFilial->setText(Texto(q, "nmFilial") + (estadoFilial.isEmpty() ? QString() : QStringLiteral(" - ") + estadoFilial));
-    lblCdTelefones->setText(Texto(q, "cdTelefones"));
-    lblFoneSMS->setText(Texto(q, "cdFoneSMS"));
     MostraPessoa(q.fieldByName(QStringLiteral("flPessoaFisica")).asBoolean());
     lblEndereco->setText((Texto(q, "nmLogradouro") + QLatin1Char(' ') + Texto(q, "nnEndereco")).trimmed());
     lblNmBairro->setText(Texto(q, "nmBairro"));
@@ -97,7 +71,7 @@ void TframeBaixaCemiterioManutencao::MontaDadosPrincipais(int ID)
 void TframeBaixaCemiterioManutencao::MontaFaturasAbertas(int ID)
 {
     lsvFaturasAbertas->setEnabled(true);
-    AbreFaturasAbertas(SqlParcelasAbertasManutencao(), QStringLiteral("contrato"), ID,
+    AbreFaturasAbertas(SqlParcelasAbertasManutencao(), ID,
                        QStringLiteral("Não existem Faturas de Manutenção Aberta neste Contrato!"), [this] {
                            // An agreement without a barcode: the first non-annual instalment's due month is ticked.
                            if (temAcordo && !Leitor && !Texto(*qryFaturasAbertas, "cdReferencia").startsWith(QStringLiteral("00"))) {
@@ -105,11 +79,6 @@ void TframeBaixaCemiterioManutencao::MontaFaturasAbertas(int ID)
                                ReferenciaLeitor = Texto(*qryFaturasAbertas, "dtVencimentoStr");
                            }
                        });
-}
-
-void TframeBaixaCemiterioManutencao::MontaFaturasPagas(int ID)
-{
-    AbreFaturasPagas(SqlParcelasPagasManutencao(), QStringLiteral("contrato"), ID);
 }
 
 void TframeBaixaCemiterioManutencao::MarcaFaturaAberta(int, const QString &Referencia)
@@ -126,21 +95,8 @@ void TframeBaixaCemiterioManutencao::MarcaFaturaAberta(int, const QString &Refer
     if (achou && lsvFaturasAbertas->topLevelItemCount() > 0) {
         QSignalBlocker b(lsvFaturasAbertas);
         if (q.value(QStringLiteral("idAcordo")).isNull()) {
-            for (int i = 0; i < lsvFaturasAbertas->topLevelItemCount(); ++i) {
-                QTreeWidgetItem *item = lsvFaturasAbertas->topLevelItem(i);
-                if (item->text(0).startsWith(ref)) {
-                    item->setCheckState(0, Qt::Checked);
-                    break;
-                }
-            }
-            const util::Dinheiro soma = util::Dinheiro::deVariant(q.value(QStringLiteral("vlFatura")))
-                                        + util::Dinheiro::deVariant(q.value(QStringLiteral("vlMulta")))
-                                        + util::Dinheiro::deVariant(q.value(QStringLiteral("vlJuros")));
-            if (FormBaixa) {
-                FormBaixa->edtValor()->setValor(soma.paraDouble());
-                FormBaixa->btnBaixar()->setEnabled(true);
-                FormBaixa->edtRecebido()->setFocus();
-            }
+            MarcaLinhaDaReferencia(ref);
+            PoeValorDaFatura(true);
             lsvFaturasAbertas->setEnabled(true);
         } else {
             // An agreement's instalments due on the located one's date go together.
@@ -158,16 +114,6 @@ void TframeBaixaCemiterioManutencao::MarcaFaturaAberta(int, const QString &Refer
         return;
     }
     MostraReferenciaPaga(ref, Referencia, QStringLiteral("Referência"));
-}
-
-void TframeBaixaCemiterioManutencao::Autenticar(int idFatura, util::Dinheiro vlFatura, const QString &cdReferencia,
-                                                const QDate &dtVencimento, const QDateTime &DataPgto)
-{
-    QString contrato = lblCdContrato->text();
-    if (qryFaturasAbertas->active() && qryFaturasAbertas->locate(QStringLiteral("idFatura"), idFatura))
-        contrato = Texto(*qryFaturasAbertas, "cdContrato");
-    AutenticaCemiterio(idFatura, vlFatura, cdReferencia, dtVencimento, DataPgto, contrato,
-                       QStringLiteral("do Contrato: ") + lblCdContrato->text());
 }
 
 } // namespace cashdesk

@@ -37,11 +37,7 @@ TframeBaixaCliniTavoro::TframeBaixaCliniTavoro(QWidget *parent)
     lblClienteTavoroEmDias = RotuloDeDados(this, Cabecalho, QStringLiteral("Cliente TAVORO Ativo"), "lblClienteTavoroEmDias");
 
     Detalhes->addRow(new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes));
-    lblDtAdesao = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Adesão:"), "lblDtAdesao");
-    lblCdCpf2 = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("CPF:"), "lblCdCpf2");
-    lblcdRg2 = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("RG:"), "lblcdRg2");
-    lblCdTelefones = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Telefones:"), "lblCdTelefones");
-    lblDtNascimento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Nascimento:"), "lblDtNascimento");
+    DetalhesDaPessoa(lblDtAdesao, lblCdCpf2, "lblCdCpf2", lblcdRg2, "lblcdRg2", lblCdTelefones, lblDtNascimento);
     lblFoneSMS = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Fone SMS:"), "lblFoneSMS");
     Detalhes->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
     lblEndereco = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Endereço:"), "lblEndereco");
@@ -116,17 +112,12 @@ void TframeBaixaCliniTavoro::MontaFaturasAbertas(int ID)
     qryFaturasAbertas->bind(QStringLiteral("id"), ID);
     qryFaturasAbertas->bind(QStringLiteral("agora"), Local->DataServidor());
     qryFaturasAbertas->open();
-    {
-        QSignalBlocker b(lsvFaturasAbertas);
-        lsvFaturasAbertas->clear();
-        for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
-            QTreeWidgetItem *item = NovaLinhaAberta();
-            const bool desconto = flClienteTavoro && qryFaturasAbertas->fieldByName(QStringLiteral("flDesconto")).asInteger() == 1;
-            const QVariant valor = qryFaturasAbertas->value(desconto ? QStringLiteral("vlComDesconto") : QStringLiteral("vlFatura"));
-            item->setText(1, TextoMoeda(util::Dinheiro::deVariant(valor)));
-            item->setText(2, frameClinica::Data(qryFaturasAbertas->value(QStringLiteral("dtVencimento"))));
-        }
-    }
+    PreencheAbertas([this](QTreeWidgetItem *item) {
+        const bool desconto = flClienteTavoro && qryFaturasAbertas->fieldByName(QStringLiteral("flDesconto")).asInteger() == 1;
+        const QVariant valor = qryFaturasAbertas->value(desconto ? QStringLiteral("vlComDesconto") : QStringLiteral("vlFatura"));
+        item->setText(1, TextoMoeda(util::Dinheiro::deVariant(valor)));
+        item->setText(2, frameClinica::Data(qryFaturasAbertas->value(QStringLiteral("dtVencimento"))));
+    });
     HabilitaBaixa(QStringLiteral("Não existem Faturas Abertas neste contrato!"));
 }
 

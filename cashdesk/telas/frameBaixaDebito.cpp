@@ -223,19 +223,9 @@ void TframeBaixaDebito::DefineBoletoEmTela()
 void TframeBaixaDebito::ExibeInformacoes(int ID, const QString &Referencia, bool UsouLeitor)
 {
     PermiteFaturaAnteriorAberta = false;
-    {
-        QSignalBlocker b(pgcFaturas);
-        pgcFaturas->setCurrentIndex(0);
-    }
-    IDPrincipal = ID;
-    MontaDadosPrincipais(ID);
-    if (!qryPrincipal->active() || qryPrincipal->isEmpty()) {
-        // A key that names nothing (deleted meanwhile): nothing to settle.
-        Local->MSG_OK(QStringLiteral("O registro informado não foi encontrado!"), true);
-        LimpaTela();
+    // A key that names nothing (deleted meanwhile): nothing to settle.
+    if (!AbreDevedor(ID, QStringLiteral("O registro informado não foi encontrado!")))
         return;
-    }
-    MontaFaturasAbertas(ID);
     Avisos();
     if (!PodeBaixar())
         return;
@@ -246,12 +236,7 @@ void TframeBaixaDebito::ExibeInformacoes(int ID, const QString &Referencia, bool
                                 : Referencia;
         MarcaFaturaAberta(ID, ref);
     }
-    if (UsouLeitor && TemAnteriorAberta())
-        Local->MSG_OK(QStringLiteral("Não é permitido baixar o mês ") + Referencia
-                          + QStringLiteral(".\nExistem faturas anteriores em aberto.\n\n"
-                                           "Após fechar esta mensagem, selecione outra fatura ou pressione F12 para "
-                                           "voltar ao início."),
-                      true);
+    AvisaAnteriorAberta(Referencia, UsouLeitor);
 }
 
 void TframeBaixaDebito::MontaFaturasAbertas(int ID)

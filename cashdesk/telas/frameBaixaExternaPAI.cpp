@@ -40,6 +40,16 @@ void TframeBaixaExternaPAI::TipoEmNegrito(const QString &estilo)
     lblTipoDeFatura->setStyleSheet(estilo);
 }
 
+void TframeBaixaExternaPAI::DetalhesDaPessoa(QLabel *&adesao, QLabel *&cpf, const char *nomeCpf, QLabel *&rg,
+                                             const char *nomeRg, QLabel *&telefones, QLabel *&nascimento)
+{
+    adesao = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Adesão:"), "lblDtAdesao");
+    cpf = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("CPF:"), nomeCpf);
+    rg = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("RG:"), nomeRg);
+    telefones = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Telefones:"), "lblCdTelefones");
+    nascimento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Nascimento:"), "lblDtNascimento");
+}
+
 void TframeBaixaExternaPAI::IniciaExibicao(int ID)
 {
     PermiteFaturaAnteriorAberta = false;
@@ -58,6 +68,14 @@ QTreeWidgetItem *TframeBaixaExternaPAI::NovaLinhaAberta()
     item->setText(0, qryFaturasAbertas->fieldByName(QStringLiteral("cdReferencia")).asString().trimmed());
     item->setData(0, Qt::UserRole, qryFaturasAbertas->fieldByName(QStringLiteral("idFatura")).asInteger());
     return item;
+}
+
+void TframeBaixaExternaPAI::PreencheAbertas(const std::function<void(QTreeWidgetItem *item)> &linha)
+{
+    QSignalBlocker b(lsvFaturasAbertas);
+    lsvFaturasAbertas->clear();
+    for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next())
+        linha(NovaLinhaAberta());
 }
 
 QTreeWidgetItem *TframeBaixaExternaPAI::NovaLinhaPaga()

@@ -19,6 +19,10 @@ protected:
 
     // The contract's header lines: "Contrato:", "Data Contrato", "Cliente:", "CPF Cliente:", "RG Cliente:".
     void CabecalhoDoContrato(QLabel *&contrato, QLabel *&data, QLabel *&cliente, QLabel *&cpf, QLabel *&rg);
+    // The person rows of "Detalhes" after the frame's first ones: "Adesão:", "CPF:", "RG:", "Telefones:" and
+    // "Nascimento:", the CPF and RG labels under the frame's names.
+    void DetalhesDaPessoa(QLabel *&adesao, QLabel *&cpf, const char *nomeCpf, QLabel *&rg, const char *nomeRg,
+                          QLabel *&telefones, QLabel *&nascimento);
     // The kind's caption in bold with its colours.
     void TipoEmNegrito(const QString &estilo);
 
@@ -26,6 +30,9 @@ protected:
     void IniciaExibicao(int ID);
     // A row for the current record of qryFaturasAbertas: tickable, its reference and key.
     QTreeWidgetItem *NovaLinhaAberta();
+    // Refills the open list, without signals, from the opened qryFaturasAbertas: a NovaLinhaAberta for each
+    // record, completed by `linha`.
+    void PreencheAbertas(const std::function<void(QTreeWidgetItem *item)> &linha);
     // A row for the current record of qryFaturasPagas: its reference and key.
     QTreeWidgetItem *NovaLinhaPaga();
     // "&Baixar" enabled while there is an open row; none: the notice `semFaturas`.

@@ -41,11 +41,7 @@ TframeBaixaLoteamento::TframeBaixaLoteamento(QWidget *parent)
 
     Detalhes->addRow(new QLabel(QStringLiteral("Pessoa Física"), tbsDetalhes));
     lblNmAgencia = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Agência:"), "lblNmAgencia");
-    lblDtAdesao = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Adesão:"), "lblDtAdesao");
-    lblCdCPF2 = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("CPF:"), "lblCdCPF2");
-    lblCdRG2 = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("RG:"), "lblCdRG2");
-    lblCdTelefones = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Telefones:"), "lblCdTelefones");
-    lblDtNascimento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Nascimento:"), "lblDtNascimento");
+    DetalhesDaPessoa(lblDtAdesao, lblCdCPF2, "lblCdCPF2", lblCdRG2, "lblCdRG2", lblCdTelefones, lblDtNascimento);
     Detalhes->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
     lblEndereco = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Endereço:"), "lblEndereco");
 
@@ -124,24 +120,21 @@ void TframeBaixaLoteamento::MontaFaturasAbertas(int ID)
     qryFaturasAbertas->bind(QStringLiteral("contrato"), ID);
     qryFaturasAbertas->bind(QStringLiteral("agora"), Local->DataServidor());
     qryFaturasAbertas->open();
-    QSignalBlocker b(lsvFaturasAbertas);
-    lsvFaturasAbertas->clear();
-    for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
-        QTreeWidgetItem *item = NovaLinhaAberta();
-        item->setText(siValor + 1, frameLoteamento::Numero(qryFaturasAbertas->value(QStringLiteral("vlFatura"))));
-        item->setText(siVencimento + 1,
-                      qryFaturasAbertas->fieldByName(QStringLiteral("dtVencimento")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
-        item->setText(siParcela + 1, qryFaturasAbertas->fieldByName(QStringLiteral("cdParcela")).asString());
-        const util::Dinheiro multa = util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlMultaAtraso")));
-        const util::Dinheiro juros = util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlJuros")));
-        const util::Dinheiro igpm = util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlIGPM")));
-        const util::Dinheiro despesas = util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlDespesas")));
-        item->setText(siMulta + 1, multa.formatado());
-        item->setText(siJuros + 1, juros.formatado());
-        item->setText(siIGPM + 1, igpm.formatado());
-        item->setText(siDespesas + 1, despesas.formatado());
-        item->setText(siEncargos + 1, (multa + juros + igpm + despesas).formatado());
-    }
+    PreencheAbertas([this](QTreeWidgetItem *item) {
+    item->setText(siValor + 1, frameLoteamento::Numero(qryFaturasAbertas->value(QStringLiteral("vlFatura"))));
+    item->setText(siVencimento + 1,
+                  qryFaturasAbertas->fieldByName(QStringLiteral("dtVencimento")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+    item->setText(siParcela + 1, qryFaturasAbertas->fieldByName(QStringLiteral("cdParcela")).asString());
+    const util::Dinheiro multa = util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlMultaAtraso")));
+    const util::Dinheiro juros = util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlJuros")));
+    const util::Dinheiro igpm = util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlIGPM")));
+    const util::Dinheiro despesas = util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlDespesas")));
+    item->setText(siMulta + 1, multa.formatado());
+    item->setText(siJuros + 1, juros.formatado());
+    item->setText(siIGPM + 1, igpm.formatado());
+    item->setText(siDespesas + 1, despesas.formatado());
+    item->setText(siEncargos + 1, (multa + juros + igpm + despesas).formatado());
+    });
 }
 
 void TframeBaixaLoteamento::MontaFaturasPagas(int ID)

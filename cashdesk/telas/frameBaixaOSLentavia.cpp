@@ -29,11 +29,7 @@ TframeBaixaOSLentavia::TframeBaixaOSLentavia(QWidget *parent)
     lblFlPessoaFisica->setObjectName(QStringLiteral("lblFlPessoaFisica"));
     Detalhes->addRow(lblFlPessoaFisica);
     lblNmAgencia = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Agência:"), "lblNmAgencia");
-    lblDtAdesao = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Adesão:"), "lblDtAdesao");
-    lblCdCPF = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("CPF:"), "lblCdCPF");
-    lblCdRG = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("RG:"), "lblCdRG");
-    lblCdTelefones = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Telefones:"), "lblCdTelefones");
-    lblDtNascimento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Nascimento:"), "lblDtNascimento");
+    DetalhesDaPessoa(lblDtAdesao, lblCdCPF, "lblCdCPF", lblCdRG, "lblCdRG", lblCdTelefones, lblDtNascimento);
     Detalhes->addRow(new QLabel(QStringLiteral("Residência"), tbsDetalhes));
     lblEndereco = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Endereço:"), "lblEndereco");
     lblDsComplemento = RotuloDeDados(tbsDetalhes, Detalhes, QStringLiteral("Complemento:"), "lblDsComplemento");
@@ -82,15 +78,10 @@ void TframeBaixaOSLentavia::MontaFaturasAbertas(int ID)
     qryFaturasAbertas->bind(QStringLiteral("os"), ID);
     qryFaturasAbertas->bind(QStringLiteral("hoje"), Local->DataServidor().date());
     qryFaturasAbertas->open();
-    {
-        QSignalBlocker b(lsvFaturasAbertas);
-        lsvFaturasAbertas->clear();
-        for (qryFaturasAbertas->first(); !qryFaturasAbertas->eof(); qryFaturasAbertas->next()) {
-            QTreeWidgetItem *item = NovaLinhaAberta();
-            item->setText(1, TextoMoeda(util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlFatura")))));
-            item->setText(2, qryFaturasAbertas->fieldByName(QStringLiteral("dtVencimento")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
-        }
-    }
+    PreencheAbertas([this](QTreeWidgetItem *item) {
+        item->setText(1, TextoMoeda(util::Dinheiro::deVariant(qryFaturasAbertas->value(QStringLiteral("vlFatura")))));
+        item->setText(2, qryFaturasAbertas->fieldByName(QStringLiteral("dtVencimento")).asDate().toString(QStringLiteral("dd/MM/yyyy")));
+    });
     HabilitaBaixa(QStringLiteral("Não existem Faturas Abertas nesta OS!"));
 }
 
@@ -126,11 +117,7 @@ void TframeBaixaOSLentavia::ExibeInformacoes(int ID, const QString &Referencia, 
         MarcaFaturaAberta(Referencia.trimmed().isEmpty() ? lsvFaturasAbertas->topLevelItem(0)->text(0).trimmed()
                                                          : Referencia.trimmed());
     }
-    if (UsouLeitor && TemAnteriorAberta())
-        Local->MSG_OK(QStringLiteral("Não é permitido baixar o mês %1.\nExistem faturas anteriores em aberto.\n\n"
-                                     "Após fechar esta mensagem, selecione outra fatura ou pressione F12 para voltar ao início.")
-                          .arg(Referencia.trimmed()),
-                      true);
+    AvisaAnteriorAberta(Referencia.trimmed(), UsouLeitor);
 }
 
 void TframeBaixaOSLentavia::MarcaFaturaAberta(const QString &Referencia)

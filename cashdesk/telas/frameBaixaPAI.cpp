@@ -235,6 +235,33 @@ bool TframeBaixaPAI::TemAnteriorAberta() const
     return false;
 }
 
+bool TframeBaixaPAI::AbreDevedor(int ID, const QString &naoEncontrado)
+{
+    {
+        QSignalBlocker b(pgcFaturas);
+        pgcFaturas->setCurrentIndex(0);
+    }
+    IDPrincipal = ID;
+    MontaDadosPrincipais(ID);
+    if (!qryPrincipal->active() || qryPrincipal->isEmpty()) {
+        Local->MSG_OK(naoEncontrado, true);
+        LimpaTela();
+        return false;
+    }
+    MontaFaturasAbertas(ID);
+    return true;
+}
+
+void TframeBaixaPAI::AvisaAnteriorAberta(const QString &Referencia, bool UsouLeitor)
+{
+    if (UsouLeitor && TemAnteriorAberta())
+        Local->MSG_OK(QStringLiteral("Não é permitido baixar o mês ") + Referencia
+                          + QStringLiteral(".\nExistem faturas anteriores em aberto.\n\n"
+                                           "Após fechar esta mensagem, selecione outra fatura ou pressione F12 para "
+                                           "voltar ao início."),
+                      true);
+}
+
 void TframeBaixaPAI::MarcaFaturaAberta(int, const QString &cdReferencia)
 {
     const QString ref = cdReferencia.trimmed();

@@ -135,6 +135,13 @@ protected:
     // Ticks the open invoice of the reference and gives the host its value; otherwise shows the paid
     // list with the reference selected ("já está paga") or says it was not found.
     void MarcaFaturaAberta(int ID, const QString &cdReferencia);
+    // Opens the frame on a debtor: the open page current (silently), IDPrincipal set and the main data
+    // loaded; a debtor not found says `naoEncontrado` and clears the frame (false), otherwise the open list
+    // is loaded.
+    bool AbreDevedor(int ID, const QString &naoEncontrado);
+    // "Não é permitido baixar o mês …" when the barcode reader's reference was ticked with an earlier
+    // open invoice left unticked.
+    void AvisaAnteriorAberta(const QString &Referencia, bool UsouLeitor);
     // Refills lsvFaturasPagas from the opened qryFaturasPagas: reference, value, due date, payment
     // moment, paid value, login and name, then the card number when comCartao.
     void PreencheFaturasPagas(bool comCartao);

@@ -238,18 +238,8 @@ void TframeBaixaQuorvane::ExibeInformacoes(int ID, const QString &Referencia, bo
 
     // 2-3
     PermiteFaturaAnteriorAberta = false;
-    {
-        QSignalBlocker b(pgcFaturas);
-        pgcFaturas->setCurrentIndex(0);
-    }
-    IDPrincipal = ID;
-    MontaDadosPrincipais(ID);
-    if (!qryPrincipal->active() || qryPrincipal->isEmpty()) {
-        Local->MSG_OK(QStringLiteral("Contrato não encontrado!"), true);
-        LimpaTela();
+    if (!AbreDevedor(ID, QStringLiteral("Contrato não encontrado!")))
         return;
-    }
-    MontaFaturasAbertas(ID);
 
     // 4-9: the desk's notices
     PesquisaPet(ID);
@@ -293,12 +283,7 @@ void TframeBaixaQuorvane::ExibeInformacoes(int ID, const QString &Referencia, bo
         }
         MarcaFaturaAberta(ID, ref);
     }
-    if (UsouLeitor && TemAnteriorAberta())
-        Local->MSG_OK(QStringLiteral("Não é permitido baixar o mês ") + Referencia
-                          + QStringLiteral(".\nExistem faturas anteriores em aberto.\n\n"
-                                           "Após fechar esta mensagem, selecione outra fatura ou pressione F12 para "
-                                           "voltar ao início."),
-                      true);
+    AvisaAnteriorAberta(Referencia, UsouLeitor);
 }
 
 void TframeBaixaQuorvane::MontaDadosPrincipais(int ID)

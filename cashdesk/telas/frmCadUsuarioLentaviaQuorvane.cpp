@@ -19,13 +19,12 @@ namespace cashdesk {
 QV_REGISTRA_TELA(TfrmCadUsuarioLentaviaQuorvane);
 QV_REGISTRA_TELA(TfrmCadFilialLentaviaQuorvane);
 
-TfrmAssociacaoLentavia::TfrmAssociacaoLentavia(const QString &nome, const QString &titulo, const QString &instrucao,
-                                               const char *nomeLista, QWidget *parent)
-    : TfrmSimples(parent)
+TfrmAssociacaoLentavia::TfrmAssociacaoLentavia(const Textos &textos, QWidget *parent)
+    : TfrmSimples(parent), m_textos(textos)
 {
-    auto *v = IniciaDialogo(nome, titulo, QSize(640, 480));
+    auto *v = IniciaDialogo(textos.nome, textos.titulo, QSize(640, 480));
     setAttribute(Qt::WA_DeleteOnClose);
-    v->addWidget(new QLabel(instrucao, this));
+    v->addWidget(new QLabel(textos.instrucao, this));
     auto *g = new QGridLayout;
     cmbLentavia = new QComboBox(this);
     cmbLentavia->setObjectName(QStringLiteral("cmbLentavia"));
@@ -41,12 +40,14 @@ TfrmAssociacaoLentavia::TfrmAssociacaoLentavia(const QString &nome, const QStrin
     v->addLayout(g);
     v->addWidget(new QLabel(QStringLiteral("Associações Efetuadas"), this));
     lista = new QTreeWidget(this);
-    lista->setObjectName(QString::fromLatin1(nomeLista));
+    lista->setObjectName(QString::fromLatin1(textos.nomeLista));
     lista->setRootIsDecorated(false);
     lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lista->setHeaderLabels({QStringLiteral("Lentavia"), QStringLiteral("Quorvane")});
     v->addWidget(lista, 1);
     connect(btnAssociar, &QPushButton::clicked, this, [this] { btnAssociarClick(); });
+    connect(cmbLentavia, &QComboBox::currentIndexChanged, this, [this] { idLentavia = cmbLentavia->currentData().toInt(); });
+    connect(cmbQuorvane, &QComboBox::currentIndexChanged, this, [this] { idQuorvane = cmbQuorvane->currentData().toInt(); });
 }
 
 void TfrmAssociacaoLentavia::FormShow()
@@ -60,8 +61,8 @@ void TfrmAssociacaoLentavia::FormShow()
                 c->addItem(q->field(1).asString().trimmed(), q->field(0).asInteger());
             c->setCurrentIndex(c->count() > 0 ? 0 : -1);
         };
-        enche(cmbLentavia, SqlLentavia());
-        enche(cmbQuorvane, SqlQuorvane());
+        enche(cmbLentavia, m_textos.sqlLentavia);
+        enche(cmbQuorvane, m_textos.sqlQuorvane);
         MontaLista();
     });
 }
@@ -69,7 +70,7 @@ void TfrmAssociacaoLentavia::FormShow()
 void TfrmAssociacaoLentavia::MontaLista()
 {
     lista->clear();
-    auto q = db::NovaQuery(SqlLista());
+    auto q = db::NovaQuery(m_textos.sqlLista);
     for (q->first(); !q->eof(); q->next()) {
         auto *item = new QTreeWidgetItem(lista);
         item->setData(0, Qt::UserRole, q->field(0).asInteger());
@@ -91,7 +92,7 @@ void TfrmAssociacaoLentavia::FormKeyDown(int &Key, Qt::KeyboardModifiers Shift)
 void TfrmAssociacaoLentavia::btnAssociarClick()
 {
     if (cmbLentavia->currentIndex() < 0 || cmbQuorvane->currentIndex() < 0) {
-        Local->MSG_OK(MensagemSemSelecao(), true);
+        Local->MSG_OK(m_textos.semSelecao, true);
         cmbLentavia->setFocus();
         return;
     }
@@ -100,7 +101,7 @@ void TfrmAssociacaoLentavia::btnAssociarClick()
     const int lentavia = cmbLentavia->currentData().toInt();
     const int quorvane = cmbQuorvane->currentData().toInt();
     ExecutaAcao([&] {
-        Associa(quorvane, lentavia);
+        m_textos.associa(quorvane, lentavia);
         MontaLista();
     });
 }
@@ -108,82 +109,38 @@ void TfrmAssociacaoLentavia::btnAssociarClick()
 // ---------------------------------------------------------------- users
 
 TfrmCadUsuarioLentaviaQuorvane::TfrmCadUsuarioLentaviaQuorvane(QWidget *parent)
-    : TfrmAssociacaoLentavia(QStringLiteral("frmCadUsuarioLentaviaQuorvane"),
-                             QStringLiteral("Associar Usuários da Lentavia ao Usuário do Quorvane"),
-                             QStringLiteral("Selecione o Usuário da Lentavia e o Usuário do Quorvane"), "lstUsuarios", parent)
-{
-    lstUsuarios = lista;
-    connect(cmbLentavia, &QComboBox::currentIndexChanged, this, [this] { idUsuarioLentavia = cmbLentavia->currentData().toInt(); });
-    connect(cmbQuorvane, &QComboBox::currentIndexChanged, this, [this] { idUsuarioQuorvane = cmbQuorvane->currentData().toInt(); });
-}
-
-QString TfrmCadUsuarioLentaviaQuorvane::SqlLentavia() const
-{
-    return QStringLiteral("select idUsuario, trim(trim(nmUsuario) || ' - ' || trim(cdNick)) as Usuario"
-                          " from dbOS.segUsuario order by nmUsuario");
-}
-
-QString TfrmCadUsuarioLentaviaQuorvane::SqlQuorvane() const
-{
-    return QStringLiteral("select idUsuario, trim(trim(nmUsuario) || ' - ' || trim(nmLogin)) as Usuario"
-                          " from vwUsuario order by nmUsuario");
-}
-
-QString TfrmCadUsuarioLentaviaQuorvane::SqlLista() const
-{
-    return QStringLiteral("select A.idUsuario, trim(trim(O.nmUsuario) || ' - ' || trim(O.cdNick)) as UsuarioOculos,"
+    : TfrmAssociacaoLentavia(
+          {QStringLiteral("frmCadUsuarioLentaviaQuorvane"), QStringLiteral("Associar Usuários da Lentavia ao Usuário do Quorvane"),
+           QStringLiteral("Selecione o Usuário da Lentavia e o Usuário do Quorvane"), "lstUsuarios",
+           QStringLiteral("select idUsuario, trim(trim(nmUsuario) || ' - ' || trim(cdNick)) as Usuario"
+                          " from dbOS.segUsuario order by nmUsuario"),
+           QStringLiteral("select idUsuario, trim(trim(nmUsuario) || ' - ' || trim(nmLogin)) as Usuario"
+                          " from vwUsuario order by nmUsuario"),
+           QStringLiteral("select A.idUsuario, trim(trim(O.nmUsuario) || ' - ' || trim(O.cdNick)) as UsuarioOculos,"
                           " trim(trim(A.nmUsuario) || ' - ' || trim(A.nmLogin)) as UsuarioQuorvane"
                           " from vwUsuario A, dbOS.segUsuario O, segUsuario U"
                           " where U.idPessoa = A.idUsuario and U.idUsuarioLentavia = O.idUsuario"
-                          " order by A.nmUsuario");
-}
-
-QString TfrmCadUsuarioLentaviaQuorvane::MensagemSemSelecao() const
+                          " order by A.nmUsuario"),
+           QStringLiteral("Selecione o Usuário da Lentavia e o Usuário do Quorvane."), AssociaUsuarioLentavia},
+          parent)
 {
-    return QStringLiteral("Selecione o Usuário da Lentavia e o Usuário do Quorvane.");
-}
-
-void TfrmCadUsuarioLentaviaQuorvane::Associa(int idQuorvane, int idLentavia)
-{
-    AssociaUsuarioLentavia(idQuorvane, idLentavia);
+    lstUsuarios = lista;
 }
 
 // ---------------------------------------------------------------- branches
 
 TfrmCadFilialLentaviaQuorvane::TfrmCadFilialLentaviaQuorvane(QWidget *parent)
-    : TfrmAssociacaoLentavia(QStringLiteral("frmCadFilialLentaviaQuorvane"),
-                             QStringLiteral("Associar Filial da Lentavia à Filial do Quorvane"),
-                             QStringLiteral("Selecione a Filial da Lentavia e a Filial do Quorvane"), "lvFiliais", parent)
+    : TfrmAssociacaoLentavia(
+          {QStringLiteral("frmCadFilialLentaviaQuorvane"), QStringLiteral("Associar Filial da Lentavia à Filial do Quorvane"),
+           QStringLiteral("Selecione a Filial da Lentavia e a Filial do Quorvane"), "lvFiliais",
+           QStringLiteral("select idAgencia, trim(nmAgencia) as nmAgencia from dbOS.Agencia order by nmAgencia"),
+           QStringLiteral("select idFilial, trim(nmFilial) as nmFilial from tbgFilial order by nmFilial"),
+           QStringLiteral("select A.idAgencia, trim(A.nmAgencia) as FilialOculos, trim(F.nmFilial) as FilialQuorvane"
+                          " from dbOS.Agencia A, tbgFilial F where F.idAgenciaLentavia = A.idAgencia order by F.nmFilial"),
+           QStringLiteral("Selecione a Filial da Lentavia e a Filial do Quorvane."), AssociaFilialLentavia},
+          parent)
 {
     lvFiliais = lista;
-    connect(cmbLentavia, &QComboBox::currentIndexChanged, this, [this] { idFilialLentavia = cmbLentavia->currentData().toInt(); });
-    connect(cmbQuorvane, &QComboBox::currentIndexChanged, this, [this] { idFilialQuorvane = cmbQuorvane->currentData().toInt(); });
-}
-
-QString TfrmCadFilialLentaviaQuorvane::SqlLentavia() const
-{
-    return QStringLiteral("select idAgencia, trim(nmAgencia) as nmAgencia from dbOS.Agencia order by nmAgencia");
-}
-
-QString TfrmCadFilialLentaviaQuorvane::SqlQuorvane() const
-{
-    return QStringLiteral("select idFilial, trim(nmFilial) as nmFilial from tbgFilial order by nmFilial");
-}
-
-QString TfrmCadFilialLentaviaQuorvane::SqlLista() const
-{
-    return QStringLiteral("select A.idAgencia, trim(A.nmAgencia) as FilialOculos, trim(F.nmFilial) as FilialQuorvane"
-                          " from dbOS.Agencia A, tbgFilial F where F.idAgenciaLentavia = A.idAgencia order by F.nmFilial");
-}
-
-QString TfrmCadFilialLentaviaQuorvane::MensagemSemSelecao() const
-{
-    return QStringLiteral("Selecione a Filial da Lentavia e a Filial do Quorvane.");
-}
-
-void TfrmCadFilialLentaviaQuorvane::Associa(int idQuorvane, int idLentavia)
-{
-    AssociaFilialLentavia(idQuorvane, idLentavia);
 }
 
 } // namespace cashdesk

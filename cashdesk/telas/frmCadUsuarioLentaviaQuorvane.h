@@ -13,22 +13,30 @@ namespace cashdesk {
 class TfrmAssociacaoLentavia : public TfrmSimples {
     Q_OBJECT
 public:
+    // What a link screen reads and says: the optical shop's entries and this system's (id, text), the links
+    // made (key, optical text, this system's text), the warning when either entry is missing and how a link
+    // is recorded.
+    struct Textos {
+        QString nome, titulo, instrucao;
+        const char *nomeLista;
+        QString sqlLentavia, sqlQuorvane, sqlLista, semSelecao;
+        void (*associa)(int idQuorvane, int idLentavia);
+    };
+
     QComboBox *cmbLentavia, *cmbQuorvane;
     QPushButton *btnAssociar;
     QTreeWidget *lista;
+    int idLentavia = 0, idQuorvane = 0;   // the entries chosen
     void btnAssociarClick();
 
 protected:
-    TfrmAssociacaoLentavia(const QString &nome, const QString &titulo, const QString &instrucao, const char *nomeLista,
-                           QWidget *parent);
+    TfrmAssociacaoLentavia(const Textos &textos, QWidget *parent);
     void FormShow() override;
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
-    virtual QString SqlLentavia() const = 0;    // id, text
-    virtual QString SqlQuorvane() const = 0;    // id, text
-    virtual QString SqlLista() const = 0;       // key, optical text, this system's text
-    virtual QString MensagemSemSelecao() const = 0;
-    virtual void Associa(int idQuorvane, int idLentavia) = 0;
     void MontaLista();
+
+private:
+    Textos m_textos;
 };
 
 // "Associar Usuários da Lentavia ao Usuário do Quorvane".
@@ -37,14 +45,6 @@ class TfrmCadUsuarioLentaviaQuorvane : public TfrmAssociacaoLentavia {
 public:
     explicit TfrmCadUsuarioLentaviaQuorvane(QWidget *parent = nullptr);
     QTreeWidget *lstUsuarios;
-    int idUsuarioLentavia = 0, idUsuarioQuorvane = 0;
-
-protected:
-    QString SqlLentavia() const override;
-    QString SqlQuorvane() const override;
-    QString SqlLista() const override;
-    QString MensagemSemSelecao() const override;
-    void Associa(int idQuorvane, int idLentavia) override;
 };
 
 // "Associar Filial da Lentavia à Filial do Quorvane".
@@ -53,14 +53,6 @@ class TfrmCadFilialLentaviaQuorvane : public TfrmAssociacaoLentavia {
 public:
     explicit TfrmCadFilialLentaviaQuorvane(QWidget *parent = nullptr);
     QTreeWidget *lvFiliais;
-    int idFilialLentavia = 0, idFilialQuorvane = 0;
-
-protected:
-    QString SqlLentavia() const override;
-    QString SqlQuorvane() const override;
-    QString SqlLista() const override;
-    QString MensagemSemSelecao() const override;
-    void Associa(int idQuorvane, int idLentavia) override;
 };
 
 } // namespace cashdesk

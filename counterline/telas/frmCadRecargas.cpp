@@ -55,19 +55,13 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmVendaRecargaPAI(parent)
     QVBoxLayout *v = IniciaDialogo(QStringLiteral("frmCadRecargas"), QStringLiteral("Recargas de Celulares"), QSize(860, 440));
     SetTag(this, 107050002);
     auto *corpo = new QHBoxLayout;
-    auto *venda = new QGroupBox(QStringLiteral("Recarga"), this);
-    auto *g = new QGridLayout(venda);
-    const CamposVendaRecarga campos = MontaCamposVenda(venda, g);
-    rgTipo = campos.rgTipo;
-    rbCodigo = campos.rbCodigo;
-    rbCPF = campos.rbCPF;
-    lblDescricao = campos.lblDescricao;
+    QGroupBox *venda = GrupoDaVendaRV();
+    auto *g = static_cast<QGridLayout *>(venda->layout());
     cbbEstadoP = Nomeado<QComboBox>(venda, "cbbEstadoP");
     cbbEstadoP->addItem(QStringLiteral("-- ESCOLHA UM ESTADO --"));
     for (const char *uf : {"AC", "AL", "AP", "AM", "BA", "CE", "DF", "ES", "GO", "MA", "MT", "MS", "MG", "PA",
                            "PB", "PR", "PE", "PI", "RJ", "RN", "RS", "RO", "RR", "SC", "SP", "SE", "TO"})
         cbbEstadoP->addItem(QString::fromLatin1(uf));
-    g->addWidget(lblDescricao, 3, 0);
     auto *campo = new QHBoxLayout;
     campo->addWidget(edtNumero);
     campo->addWidget(cbbEstadoP);
@@ -109,38 +103,30 @@ TfrmCadRecargas::TfrmCadRecargas(QWidget *parent) : TfrmVendaRecargaPAI(parent)
 
 TfrmCadRecargas::~TfrmCadRecargas() = default;
 
-void TfrmCadRecargas::FormShow()
+void TfrmCadRecargas::PreparaJanela()
 {
-    TfrmSimples::FormShow();
-    if (m_fechando)
+    const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
+    if (FechaSemLojaOuUnidade(cr.nmLojaRV))
         return;
-    const bool bloqueado = HorarioBloqueado();
-    PreparaAoMostrar(
-        [&] {
-            const CredencialRV cr = LeCredencial(Local->idFilialUsuario);
-            if (FechaSemLojaOuUnidade(cr.nmLojaRV))
-                return;
-            LojaR = cr.nmLojaRV;
-            LoginR = cr.nmLoginRV;
-            SenhaR = cr.cdSenhaRV;
-            urlR = formpost::UrlSistema();
-            m_operadoras = Operadoras();
-            std::stable_sort(m_operadoras.begin(), m_operadoras.end(), [](const Operadora &a, const Operadora &b) {
-                if (a.flPIN != b.flPIN)
-                    return !a.flPIN;
-                if (a.flTV != b.flTV)
-                    return !a.flTV;
-                return a.nmOperadora < b.nmOperadora;
-            });
-            cbbOperadora->clear();
-            for (const Operadora &o : m_operadoras)
-                cbbOperadora->addItem(o.nmOperadora, o.idOperadora);
-            cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
-            cbbOperadoraClick();
-            ConsultaValoresLancadosUsuario();
-            vlMinimo = ValorMinimo();
-        },
-        bloqueado);
+    LojaR = cr.nmLojaRV;
+    LoginR = cr.nmLoginRV;
+    SenhaR = cr.cdSenhaRV;
+    urlR = formpost::UrlSistema();
+    m_operadoras = Operadoras();
+    std::stable_sort(m_operadoras.begin(), m_operadoras.end(), [](const Operadora &a, const Operadora &b) {
+        if (a.flPIN != b.flPIN)
+            return !a.flPIN;
+        if (a.flTV != b.flTV)
+            return !a.flTV;
+        return a.nmOperadora < b.nmOperadora;
+    });
+    cbbOperadora->clear();
+    for (const Operadora &o : m_operadoras)
+        cbbOperadora->addItem(o.nmOperadora, o.idOperadora);
+    cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
+    cbbOperadoraClick();
+    ConsultaValoresLancadosUsuario();
+    vlMinimo = ValorMinimo();
 }
 
 const Operadora *TfrmCadRecargas::operadora() const

@@ -24,9 +24,6 @@ public:
     QString LojaR, LoginR, SenhaR, urlR, VersaoR = QStringLiteral("3.96");
 
     QComboBox *cbbEstadoP;
-    QLabel *lblDescricao;
-    QGroupBox *rgTipo;
-    QRadioButton *rbCodigo, *rbCPF;
     QPushButton *lblConsultaPendencia, *lblImprimirComprovante, *lblPendente, *lblVendas;
     QPushButton *lblFiltroOI, *lblFiltroVivo, *lblFiltroTim, *lblFiltroClaro;
 
@@ -43,7 +40,7 @@ public:
     void lblFiltroClick(const QString &nome);
 
 protected:
-    void FormShow() override;
+    void PreparaJanela() override;
 
 private:
     void montaValores();

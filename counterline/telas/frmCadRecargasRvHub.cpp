@@ -64,14 +64,8 @@ TfrmCadRecargasRvHub::TfrmCadRecargasRvHub(QWidget *parent) : TfrmVendaRecargaPA
     SetTag(this, 114000035);
 
     auto *corpo = new QHBoxLayout;
-    auto *venda = new QGroupBox(QStringLiteral("Recarga"), this);
-    auto *g = new QGridLayout(venda);
-    const CamposVendaRecarga campos = MontaCamposVenda(venda, g);
-    rgTipo = campos.rgTipo;
-    rbCodigo = campos.rbCodigo;
-    rbCPF = campos.rbCPF;
-    lblDescricao = campos.lblDescricao;
-    g->addWidget(lblDescricao, 3, 0);
+    QGroupBox *venda = GrupoDaVendaRV();
+    auto *g = static_cast<QGridLayout *>(venda->layout());
     g->addWidget(edtNumero, 3, 1);
     lblCpfSorteio = Nomeado<QLabel>(venda, "lblCpfSorteio", QStringLiteral("CPF"));
     edtCpfSorteio = Nomeado<QLineEdit>(venda, "edtCpfSorteio");

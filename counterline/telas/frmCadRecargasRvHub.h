@@ -21,10 +21,8 @@ public:
     QString LojaR, LoginR, SenhaR, ChaveFiliacao;
     bool flTelaDeBaixa = false;
 
-    QLabel *lblDescricao, *lblCpfSorteio;
+    QLabel *lblCpfSorteio;
     QLineEdit *edtCpfSorteio;
-    QGroupBox *rgTipo;
-    QRadioButton *rbCodigo, *rbCPF;
     QPushButton *lnkStatus, *lnkComprovante, *lnkPendentes, *lnkVendas;
 
     void MontaOperadoras();

@@ -8,28 +8,17 @@
 #include "core/report/Report.h"
 #include "core/ui/Listas.h"
 #include "core/ui/Tag.h"
+#include "core/util/Validadores.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTreeWidget>
 
 QV_REGISTRA_TELA(TfrmCadProtocoloTavoroCard);
 QV_REGISTRA_TELA(TfrmImpProtocoloTavoroCard);
-
-namespace {
-
-QString digitosDoCPF(const QString &t)
-{
-    QString d = t;
-    d.remove(QRegularExpression(QStringLiteral("\\D")));
-    return d;
-}
-
-} // namespace
 
 TfrmCadProtocoloTavoroCard::TfrmCadProtocoloTavoroCard(QWidget *parent) : TfrmCad_SP(parent)
 {
@@ -121,7 +110,7 @@ QString TfrmCadProtocoloTavoroCard::CondicaoBusca(int item, const QString &texto
     if (item != 1)
         return TfrmCad_SP::CondicaoBusca(item, texto, params);
     // A CPF is found by all its digits typed, never by a part.
-    params.insert(QStringLiteral("cpf"), digitosDoCPF(texto));
+    params.insert(QStringLiteral("cpf"), util::RetornaNumeros(texto));
     return QStringLiteral("P.cdCPF = :cpf");
 }
 
@@ -192,8 +181,8 @@ bool TfrmImpProtocoloTavoroCard::AbreLista(db::Query &q)
     c.valor(QStringLiteral("usuario"), Local->idUsuario);
     if (!edtNome->text().trimmed().isEmpty())
         c.texto(QStringLiteral(" and P.nmCliente ilike :nome")).valor(QStringLiteral("nome"), db::LikeContem(edtNome->text().trimmed()));
-    if (!digitosDoCPF(edtCPF->text()).isEmpty())
-        c.texto(QStringLiteral(" and P.cdCPF = :cpf")).valor(QStringLiteral("cpf"), digitosDoCPF(edtCPF->text()));
+    if (!util::RetornaNumeros(edtCPF->text()).isEmpty())
+        c.texto(QStringLiteral(" and P.cdCPF = :cpf")).valor(QStringLiteral("cpf"), util::RetornaNumeros(edtCPF->text()));
     c.chave(QStringLiteral("F.idRegional"), QStringLiteral("reg"), ui::CbbChaveEscolhida(cbbRegional))
         .chave(QStringLiteral("P.idFilial"), QStringLiteral("fil"), ui::CbbChaveEscolhida(cbbFilial))
         .chave(QStringLiteral("P.idStatus"), QStringLiteral("st"), ui::CbbChaveEscolhida(cbbStatus))

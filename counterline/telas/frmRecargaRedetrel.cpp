@@ -253,60 +253,52 @@ TfrmRecargaRedetrel::TfrmRecargaRedetrel(QWidget *parent) : TfrmVendaRecargaPAI(
 
 TfrmRecargaRedetrel::~TfrmRecargaRedetrel() = default;
 
-void TfrmRecargaRedetrel::FormShow()
+void TfrmRecargaRedetrel::PreparaJanela()
 {
-    TfrmSimples::FormShow();
-    if (m_fechando)
+    // The branch's access to the network is checked first; a login without a branch has no branch row.
+    const recargas::CredencialRV cr =
+        Local->idFilialUsuario > 0 ? recargas::LeCredencial(Local->idFilialUsuario) : recargas::CredencialRV();
+    if (cr.cdEstabelecimentoRT.isEmpty()) {
+        Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
+                                     "A Filial Vinculado ao seu Login Não possui Acesso ao Sistema da REDETREL!\n"
+                                     "Entre em Contato com a Tavoro Negócio e Informe a Mensagem Acima"));
+        FechaAoMostrar();
         return;
-    const bool bloqueado = HorarioBloqueado();
-    PreparaAoMostrar(
-        [&] {
-            // The branch's access to the network is checked first; a login without a branch has no branch row.
-            const recargas::CredencialRV cr =
-                Local->idFilialUsuario > 0 ? recargas::LeCredencial(Local->idFilialUsuario) : recargas::CredencialRV();
-            if (cr.cdEstabelecimentoRT.isEmpty()) {
-                Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
-                                             "A Filial Vinculado ao seu Login Não possui Acesso ao Sistema da REDETREL!\n"
-                                             "Entre em Contato com a Tavoro Negócio e Informe a Mensagem Acima"));
-                FechaAoMostrar();
-                return;
-            }
-            if (Local->idFilialUsuario <= 0) {
-                Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
-                                             "O Seu Login NÃO possui Filial Vinculada!\n"
-                                             "Entre em Contato com a Qor e Informe a Mensagem Acima"));
-                FechaAoMostrar();
-                return;
-            }
-            m_cliente = std::make_unique<TClienteScore>(ConfigRedeTrel());
-            m_sessao = std::make_unique<TSessaoRT>(*m_cliente, TAvisos::Programa());
-            m_sessao->codigoOrigem = cr.cdOrigemRT;
-            m_sessao->senha = cr.cdSenhaRT;
-            m_sessao->codigoEstabelecimento = cr.cdEstabelecimentoRT;
-            m_sessao->idUsuario = Local->idUsuario;
-            m_sessao->idFilial = Local->idFilialUsuario;
-            if (!m_sessao->BuscaToken(Local->Sessao().DataServidor().date())) {
-                Local->MSG_OK(QStringLiteral("Chave de Acesso Diário Não Pode Ser Encontrado!\nERRO : ") + m_sessao->erroLogon
-                              + QStringLiteral("\nTela Será Fechada!"));
-                FechaAoMostrar();
-                return;
-            }
-            ConsultaValoresLancadosUsuario();
-            cbbOperadora->clear();
-            for (const auto &o : OperadorasOnline())
-                cbbOperadora->addItem(o.second, o.first);
-            cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
-            FiltroOperadora = cbbOperadora->currentData().toInt();
-            m_valores = Valores();
-            cbbValor->clear();
-            cbbValor->addItem(QStringLiteral("-- ESCOLHA UM VALOR --"), 0);
-            cbbArea->clear();
-            cbbArea->addItem(QStringLiteral("--DDD--"), 0);
-            for (const QString &a : Areas())
-                cbbArea->addItem(a, a.toInt());
-            vlMinimo = recargas::ValorMinimo();
-        },
-        bloqueado);
+    }
+    if (Local->idFilialUsuario <= 0) {
+        Local->MSG_OK(QStringLiteral("A Tela de Recargas Será Fechada Logo Após Clicar em OK!\n"
+                                     "O Seu Login NÃO possui Filial Vinculada!\n"
+                                     "Entre em Contato com a Qor e Informe a Mensagem Acima"));
+        FechaAoMostrar();
+        return;
+    }
+    m_cliente = std::make_unique<TClienteScore>(ConfigRedeTrel());
+    m_sessao = std::make_unique<TSessaoRT>(*m_cliente, TAvisos::Programa());
+    m_sessao->codigoOrigem = cr.cdOrigemRT;
+    m_sessao->senha = cr.cdSenhaRT;
+    m_sessao->codigoEstabelecimento = cr.cdEstabelecimentoRT;
+    m_sessao->idUsuario = Local->idUsuario;
+    m_sessao->idFilial = Local->idFilialUsuario;
+    if (!m_sessao->BuscaToken(Local->Sessao().DataServidor().date())) {
+        Local->MSG_OK(QStringLiteral("Chave de Acesso Diário Não Pode Ser Encontrado!\nERRO : ") + m_sessao->erroLogon
+                      + QStringLiteral("\nTela Será Fechada!"));
+        FechaAoMostrar();
+        return;
+    }
+    ConsultaValoresLancadosUsuario();
+    cbbOperadora->clear();
+    for (const auto &o : OperadorasOnline())
+        cbbOperadora->addItem(o.second, o.first);
+    cbbOperadora->setCurrentIndex(cbbOperadora->count() > 0 ? 0 : -1);
+    FiltroOperadora = cbbOperadora->currentData().toInt();
+    m_valores = Valores();
+    cbbValor->clear();
+    cbbValor->addItem(QStringLiteral("-- ESCOLHA UM VALOR --"), 0);
+    cbbArea->clear();
+    cbbArea->addItem(QStringLiteral("--DDD--"), 0);
+    for (const QString &a : Areas())
+        cbbArea->addItem(a, a.toInt());
+    vlMinimo = recargas::ValorMinimo();
 }
 
 void TfrmRecargaRedetrel::ConsultaValoresLancadosUsuario()

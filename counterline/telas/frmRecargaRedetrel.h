@@ -75,7 +75,7 @@ public:
     void ConsultaValoresLancadosUsuario();
 
 protected:
-    void FormShow() override;
+    void PreparaJanela() override;
 
 private:
     void filtro(const QString &nome);

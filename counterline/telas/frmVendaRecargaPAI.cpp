@@ -5,6 +5,7 @@
 #include "counterline/recargas/LancamentosRV.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QBoxLayout>
 #include <QHBoxLayout>
@@ -13,13 +14,29 @@
 
 TfrmVendaRecargaPAI::TfrmVendaRecargaPAI(QWidget *parent) : TfrmSimples(parent) {}
 
-recargas::CamposVendaRecarga TfrmVendaRecargaPAI::MontaCamposVenda(QGroupBox *venda, QGridLayout *g)
+void TfrmVendaRecargaPAI::FormShow()
 {
+    TfrmSimples::FormShow();
+    if (m_fechando)
+        return;
+    const bool bloqueado = HorarioBloqueado();
+    PreparaAoMostrar([this] { PreparaJanela(); }, bloqueado);
+}
+
+QGroupBox *TfrmVendaRecargaPAI::GrupoDaVendaRV()
+{
+    auto *venda = new QGroupBox(QStringLiteral("Recarga"), this);
+    auto *g = new QGridLayout(venda);
     const recargas::CamposVendaRecarga campos = recargas::CamposVendaRecarga::Monta(venda, g);
     cbbOperadora = campos.cbbOperadora;
     cbbValor = campos.cbbValor;
     edtNumero = campos.edtNumero;
-    return campos;
+    rgTipo = campos.rgTipo;
+    rbCodigo = campos.rbCodigo;
+    rbCPF = campos.rbCPF;
+    lblDescricao = campos.lblDescricao;
+    g->addWidget(lblDescricao, 3, 0);
+    return venda;
 }
 
 QGroupBox *TfrmVendaRecargaPAI::PainelDeTotais(bool comOutros)

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 class TfrmVendaRecargaPAI : public TfrmSimples {
     Q_OBJECT
@@ -28,12 +29,22 @@ public:
     QLineEdit *edtNumero = nullptr;
     QPushButton *btnRecarga = nullptr;
     QLabel *lblOI = nullptr, *lblTIM = nullptr, *lblCLARO = nullptr, *lblVIVO = nullptr, *lblOUTROS = nullptr, *lblTotal = nullptr;
+    // The RV windows' "Informar Por" and the caption of the number.
+    QLabel *lblDescricao = nullptr;
+    QGroupBox *rgTipo = nullptr;
+    QRadioButton *rbCodigo = nullptr, *rbCPF = nullptr;
 
 protected:
     void FormKeyDown(int &Key, Qt::KeyboardModifiers Shift) override;
+    // Shows the window unless it is closing: PreparaJanela runs as PreparaAoMostrar says, the blocked hours
+    // read before it.
+    void FormShow() override;
+    // What the window loads when it shows (the store's access, the operators and values).
+    virtual void PreparaJanela() {}
 
-    // The RV sale fields in rows 0..2 of `g`, kept in the window's members; the caller places the number.
-    recargas::CamposVendaRecarga MontaCamposVenda(QGroupBox *venda, QGridLayout *g);
+    // The "Recarga" group of the RV windows: the sale fields in rows 0..2 of its grid and the number's
+    // caption at row 3, kept in the window's members; the caller places the number and what follows.
+    QGroupBox *GrupoDaVendaRV();
     // The totals panel (with "OUTROS" when asked), its labels kept in the window's members.
     QGroupBox *PainelDeTotais(bool comOutros);
     // The links row under the window, added to `v`, one button a link kept in `*botao`; Ctrl+1, Ctrl+2...

@@ -4,6 +4,7 @@
 #include "core/report/Report.h"
 #include "core/ui/Avisos.h"
 #include "partners/telas/DialogosConveniado.h"
+#include "partners/telas/LigacoesConvenio.h"
 #include "partners/telas/frmEditaEnderecoConveniado.h"
 
 #include "core/AcaoDetalhe.h"
@@ -59,19 +60,6 @@ constexpr int kBaixarContrato = 109000146;
 constexpr int kIncluirVisita = 109000028;
 
 QVariant saida() { return QVariant(); }
-db::ArgProc retorno() { return {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}; }
-
-// A page with its list above and its buttons in a row below.
-QHBoxLayout *pagina(QWidget *p, QTreeWidget *lista)
-{
-    auto *v = new QVBoxLayout(p);
-    v->addWidget(lista, 1);
-    auto *h = new QHBoxLayout;
-    h->addStretch(1);
-    v->addLayout(h);
-    return h;
-}
-
 QPushButton *botao(QWidget *p, QHBoxLayout *h, const char *nome, const QString &texto)
 {
     auto *b = Nomeado<QPushButton>(p, nome, texto);
@@ -194,7 +182,7 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
     pgcDados->addTab(tbsLogotipo, QStringLiteral("Logotipo"));
     lsvAnexos = ui::NovaListaDeLinhas(tbsLogotipo, {QStringLiteral("Arquivo")}, {500});
     lsvAnexos->setObjectName(QStringLiteral("lsvAnexos"));
-    QHBoxLayout *h = pagina(tbsLogotipo, lsvAnexos);
+    QHBoxLayout *h = PaginaDeLista(tbsLogotipo, lsvAnexos);
     chbFlDestaqueSite = Nomeado<QCheckBox>(tbsLogotipo, "chbFlDestaqueSite", QStringLiteral("Destaque no Site"));
     chbFlDestaqueAplicativo = Nomeado<QCheckBox>(tbsLogotipo, "chbFlDestaqueAplicativo", QStringLiteral("Destaque no Aplicativo"));
     h->insertWidget(0, chbFlDestaqueAplicativo);
@@ -207,7 +195,7 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
     pgcDados->addTab(tsEmpresas, QStringLiteral("Empresas"));
     lsvEmpresas = ui::NovaListaDeLinhas(tsEmpresas, {QStringLiteral("Empresa")}, {400});
     lsvEmpresas->setObjectName(QStringLiteral("lsvEmpresas"));
-    h = pagina(tsEmpresas, lsvEmpresas);
+    h = PaginaDeLista(tsEmpresas, lsvEmpresas);
     btnAddEmpresa = botao(tsEmpresas, h, "btnAddEmpresa", QStringLiteral("Adicionar"));
     btnDelEmpresa = botao(tsEmpresas, h, "btnDelEmpresa", QStringLiteral("Remover"));
 
@@ -221,7 +209,7 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
          QStringLiteral("Contato 2")},
         {200, 50, 120, 120, 50, 90, 90, 100, 100});
     lsvEnderecos->setObjectName(QStringLiteral("lsvEnderecos"));
-    h = pagina(tbsEnderecos, lsvEnderecos);
+    h = PaginaDeLista(tbsEnderecos, lsvEnderecos);
     btnAdicionarEndereco = botao(tbsEnderecos, h, "btnAdicionarEndereco", QStringLiteral("Adicionar"));
     btnAlterarEndereco = botao(tbsEnderecos, h, "btnAlterarEndereco", QStringLiteral("Alterar"));
     btnRemoverEndereco = botao(tbsEnderecos, h, "btnRemoverEndereco", QStringLiteral("Remover"));
@@ -231,7 +219,7 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
     pgcDados->addTab(tbsEspecialidade, QStringLiteral("Especialidades"));
     lsvEspecialidade = ui::NovaListaDeLinhas(tbsEspecialidade, {QStringLiteral("Especialidade")}, {400});
     lsvEspecialidade->setObjectName(QStringLiteral("lsvEspecialidade"));
-    h = pagina(tbsEspecialidade, lsvEspecialidade);
+    h = PaginaDeLista(tbsEspecialidade, lsvEspecialidade);
     btnIncluirEspecialidade = botao(tbsEspecialidade, h, "btnIncluirEspecialidade", QStringLiteral("Adicionar"));
     btnExcluirEspecialidade = botao(tbsEspecialidade, h, "btnExcluirEspecialidade", QStringLiteral("Remover"));
 
@@ -243,7 +231,7 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
                                          QStringLiteral("Descrição"), QStringLiteral("Ativo")},
                                         {200, 80, 80, 250, 50});
     lsvServicos->setObjectName(QStringLiteral("lsvServicos"));
-    h = pagina(tbsServicos, lsvServicos);
+    h = PaginaDeLista(tbsServicos, lsvServicos);
     btnAdicionarServico = botao(tbsServicos, h, "btnAdicionarServico", QStringLiteral("Adicionar"));
     btnAlterar = botao(tbsServicos, h, "btnAlterar", QStringLiteral("Alterar"));
     btnRemoverServico = botao(tbsServicos, h, "btnRemoverServico", QStringLiteral("Remover"));
@@ -257,7 +245,7 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
                                          {QStringLiteral("Dt. Início"), QStringLiteral("Dt. Fim"), QStringLiteral("Observações")},
                                          {90, 90, 400});
     lsvConvenios->setObjectName(QStringLiteral("lsvConvenios"));
-    h = pagina(tbsConvenios, lsvConvenios);
+    h = PaginaDeLista(tbsConvenios, lsvConvenios);
     btnIncluirConvenio = botao(tbsConvenios, h, "btnIncluirConvenio", QStringLiteral("Incluir Convênio"));
     btnAlterarConvenio = botao(tbsConvenios, h, "btnAlterarConvenio", QStringLiteral("Alterar Convênio"));
     btnExcluirConvenio = botao(tbsConvenios, h, "btnExcluirConvenio", QStringLiteral("Excluir Convênio"));
@@ -270,7 +258,7 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
                                               QStringLiteral("CPF"), QStringLiteral("Observações")},
                                              {250, 150, 120, 250});
     lsvProfissionais->setObjectName(QStringLiteral("lsvProfissionais"));
-    h = pagina(tbsProfissionais, lsvProfissionais);
+    h = PaginaDeLista(tbsProfissionais, lsvProfissionais);
     btnAdicionarProfissional = botao(tbsProfissionais, h, "btnAdicionarProfissional", QStringLiteral("Adicionar"));
     btnRemoverProfissional = botao(tbsProfissionais, h, "btnRemoverProfissional", QStringLiteral("Remover"));
 
@@ -281,7 +269,7 @@ TfrmCadConveniado::TfrmCadConveniado(QWidget *parent) : TfrmCad_SPMestreDetalhe(
                                          {90, 200, 400});
     lsvHistorico->setObjectName(QStringLiteral("lsvHistorico"));
     lsvHistorico->setToolTip(QStringLiteral("Duplo Clique na Mensagem Para Visualizar."));
-    h = pagina(tsHistorico, lsvHistorico);
+    h = PaginaDeLista(tsHistorico, lsvHistorico);
     btnInserirHistorico = botao(tsHistorico, h, "btnInserirHistorico", QStringLiteral("Adicionar"));
     SetTag(btnInserirHistorico, kIncluirVisita);
 
@@ -871,7 +859,7 @@ void TfrmCadConveniado::btnAddEmpresaClick()
             for (int e : empresas)
                 a.proc(QStringLiteral("SPIconConveniadoEmpresa"),
                        {{QStringLiteral("idConveniado"), conveniado}, {QStringLiteral("idEmpresa"), e},
-                        {QStringLiteral("idConveniadoEmpresa"), saida(), db::ParamDir::Out}, retorno()});
+                        {QStringLiteral("idConveniadoEmpresa"), saida(), db::ParamDir::Out}, RetornoDoConvenio()});
         }))
         Local->MSG_OK(QStringLiteral("Empresas Incluidas com Sucesso!"));
     MontaEmpresasDoConveniado();
@@ -886,7 +874,7 @@ void TfrmCadConveniado::btnDelEmpresaClick()
         return;
     if (ExecutaAcaoDetalhe([&](TAcao &a) {
             for (int id : marcados)
-                a.proc(QStringLiteral("SPDconConveniadoEmpresa"), {{QStringLiteral("idConveniadoEmpresa"), id}, retorno()});
+                a.proc(QStringLiteral("SPDconConveniadoEmpresa"), {{QStringLiteral("idConveniadoEmpresa"), id}, RetornoDoConvenio()});
         }))
         Local->MSG_OK(QStringLiteral("Itens marcados Removidos"), true);
     MontaEmpresasDoConveniado();
@@ -920,7 +908,7 @@ QList<db::ArgProc> argsEndereco(const TfrmEditaEnderecoConveniado &d, int conven
             {QStringLiteral("dsTelefone2"), d.edtDsTelefone2->text()}, {QStringLiteral("nmContato1"), d.edtNmContato1->text()},
             {QStringLiteral("nmContato2"), d.edtNmContato2->text()}, {QStringLiteral("idConveniado"), conveniado},
             {QStringLiteral("dsLatitude"), d.edtDsLatitude->text()}, {QStringLiteral("dsLongitude"), d.edtDsLongitude->text()},
-            retorno()};
+            RetornoDoConvenio()};
 }
 
 } // namespace
@@ -974,7 +962,7 @@ void TfrmCadConveniado::btnRemoverEnderecoClick()
     if (!it || Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente remover este endereço do conveniado?")) != mrYes)
         return;
     const int id = it->data(0, Qt::UserRole).toInt();
-    Detalhe([&](TAcao &a) { a.proc(QStringLiteral("SPDconEnderecoConveniado"), {{QStringLiteral("idEnderecoConveniado"), id}, retorno()}); },
+    Detalhe([&](TAcao &a) { a.proc(QStringLiteral("SPDconEnderecoConveniado"), {{QStringLiteral("idEnderecoConveniado"), id}, RetornoDoConvenio()}); },
             &TfrmCadConveniado::MontaEnderecosDoConveniado);
 }
 
@@ -1014,7 +1002,7 @@ void TfrmCadConveniado::btnExcluirEspecialidadeClick()
         return;
     const int id = it->data(0, Qt::UserRole).toInt();
     Detalhe([&](TAcao &a) {
-        a.proc(QStringLiteral("SPDconEspecialidadeConveniado"), {{QStringLiteral("idEspecialidadeConveniado"), id}, retorno()});
+        a.proc(QStringLiteral("SPDconEspecialidadeConveniado"), {{QStringLiteral("idEspecialidadeConveniado"), id}, RetornoDoConvenio()});
     }, &TfrmCadConveniado::MontaEspecialidadesDoConveniado);
 }
 
@@ -1038,19 +1026,11 @@ void TfrmCadConveniado::MontaServicosDoConveniado()
 
 void TfrmCadConveniado::btnAdicionarServicoClick()
 {
-    const int conveniado = ChaveID;
-    TfrmEditaServico_Convenios dlg(this);
-    dlg.PodeCadastrarServico = Local->Sessao().TemPermissao(102031021);
-    if (dlg.exec() != QDialog::Accepted)
+    const auto args = ServicoNovo(this, Local->Sessao().TemPermissao(102031021), QStringLiteral("idConveniado"), ChaveID,
+                                  QStringLiteral("idServicoConveniado"));
+    if (!args)
         return;
-    const QVariant servico = dlg.cmbServico->currentData();
-    const double valor = dlg.edtVlServico->Valor(), semDesconto = dlg.edtVlSemDesconto->Valor();
-    Detalhe([&](TAcao &a) {
-        a.proc(QStringLiteral("SPIconServicoConveniado"),
-               {{QStringLiteral("idServico"), servico}, {QStringLiteral("idConveniado"), conveniado},
-                {QStringLiteral("vlServico"), valor}, {QStringLiteral("vlSemDesconto"), semDesconto},
-                {QStringLiteral("idServicoConveniado"), saida(), db::ParamDir::Out}, retorno()});
-    }, &TfrmCadConveniado::MontaServicosDoConveniado);
+    Detalhe([&](TAcao &a) { a.proc(QStringLiteral("SPIconServicoConveniado"), *args); }, &TfrmCadConveniado::MontaServicosDoConveniado);
 }
 
 void TfrmCadConveniado::btnAlterarClick()
@@ -1076,7 +1056,7 @@ void TfrmCadConveniado::btnAlterarClick()
         a.proc(QStringLiteral("SPUconServicoConveniado2"),
                {{QStringLiteral("idServicoConveniado"), id}, {QStringLiteral("idServico"), servico},
                 {QStringLiteral("idConveniado"), conveniado}, {QStringLiteral("vlServico"), valor},
-                {QStringLiteral("vlSemDesconto"), semDesconto}, {QStringLiteral("flDesativado"), desativado}, retorno()});
+                {QStringLiteral("vlSemDesconto"), semDesconto}, {QStringLiteral("flDesativado"), desativado}, RetornoDoConvenio()});
     }, &TfrmCadConveniado::MontaServicosDoConveniado);
 }
 
@@ -1086,7 +1066,7 @@ void TfrmCadConveniado::btnRemoverServicoClick()
     if (!it || Local->MSG_SIM_NAO(QStringLiteral("Deseja realmente remover este serviço do conveniado?")) != mrYes)
         return;
     const int id = it->data(0, Qt::UserRole).toInt();
-    Detalhe([&](TAcao &a) { a.proc(QStringLiteral("SPDconServicoConveniado"), {{QStringLiteral("idServicoConveniado"), id}, retorno()}); },
+    Detalhe([&](TAcao &a) { a.proc(QStringLiteral("SPDconServicoConveniado"), {{QStringLiteral("idServicoConveniado"), id}, RetornoDoConvenio()}); },
             &TfrmCadConveniado::MontaServicosDoConveniado);
 }
 
@@ -1099,7 +1079,7 @@ void TfrmCadConveniado::btnAtivarDesativar(bool desativa)
     const int id = it->data(0, Qt::UserRole).toInt();
     if (ExecutaAcaoDetalhe([&](TAcao &a) {
             a.proc(QStringLiteral("SPUconServicoConveniadoAtivaDesativa"),
-                   {{QStringLiteral("idServicoConveniado"), id}, {QStringLiteral("flDesativado"), desativa}, retorno()});
+                   {{QStringLiteral("idServicoConveniado"), id}, {QStringLiteral("flDesativado"), desativa}, RetornoDoConvenio()});
         }))
         Local->MSG_OK(desativa ? QStringLiteral("Serviço Desativado Com Sucesso!") : QStringLiteral("Serviço Ativado Com Sucesso!"));
     MontaServicosDoConveniado();
@@ -1141,7 +1121,7 @@ void TfrmCadConveniado::btnIncluirConvenioClick()
     Detalhe([&](TAcao &a) {
         a.proc(QStringLiteral("SPIconConvenio"),
                {{QStringLiteral("dtInicio"), inicio}, {QStringLiteral("dtFim"), fim}, {QStringLiteral("dsObservacao"), obs},
-                {QStringLiteral("idConveniado"), conveniado}, {QStringLiteral("idConvenio"), saida(), db::ParamDir::Out}, retorno()});
+                {QStringLiteral("idConveniado"), conveniado}, {QStringLiteral("idConvenio"), saida(), db::ParamDir::Out}, RetornoDoConvenio()});
     }, &TfrmCadConveniado::MontaConveniosDoConveniado);
 }
 
@@ -1163,7 +1143,7 @@ void TfrmCadConveniado::btnAlterarConvenioClick()
     Detalhe([&](TAcao &a) {
         a.proc(QStringLiteral("SPUconConvenio"),
                {{QStringLiteral("idConvenio"), id}, {QStringLiteral("dtInicio"), inicio}, {QStringLiteral("dtFim"), fim},
-                {QStringLiteral("dsObservacao"), obs}, {QStringLiteral("idConveniado"), conveniado}, retorno()});
+                {QStringLiteral("dsObservacao"), obs}, {QStringLiteral("idConveniado"), conveniado}, RetornoDoConvenio()});
     }, &TfrmCadConveniado::MontaConveniosDoConveniado);
 }
 
@@ -1197,15 +1177,12 @@ void TfrmCadConveniado::MontaProfissionaisDoConveniado()
 
 void TfrmCadConveniado::btnAdicionarProfissionalClick()
 {
-    const int conveniado = ChaveID;
-    const int prof = AbreSeletor(QStringLiteral("TfrmCadProfissional"), this, true);
-    if (prof <= 0)
+    const auto args = LigacaoEscolhida(this, QStringLiteral("TfrmCadProfissional"), QStringLiteral("idProfissional"),
+                                       QStringLiteral("idConveniado"), ChaveID, QStringLiteral("idProfissionalConveniado"));
+    if (!args)
         return;
-    Detalhe([&](TAcao &a) {
-        a.proc(QStringLiteral("SPIconProfissionalConveniado"),
-               {{QStringLiteral("idProfissional"), prof}, {QStringLiteral("idConveniado"), conveniado},
-                {QStringLiteral("idProfissionalConveniado"), saida(), db::ParamDir::Out}, retorno()});
-    }, &TfrmCadConveniado::MontaProfissionaisDoConveniado);
+    Detalhe([&](TAcao &a) { a.proc(QStringLiteral("SPIconProfissionalConveniado"), *args); },
+            &TfrmCadConveniado::MontaProfissionaisDoConveniado);
 }
 
 void TfrmCadConveniado::btnRemoverProfissionalClick()
@@ -1215,7 +1192,7 @@ void TfrmCadConveniado::btnRemoverProfissionalClick()
         return;
     const int id = it->data(0, Qt::UserRole).toInt();
     Detalhe([&](TAcao &a) {
-        a.proc(QStringLiteral("SPDconProfissionalConveniado"), {{QStringLiteral("idProfissionalConveniado"), id}, retorno()});
+        a.proc(QStringLiteral("SPDconProfissionalConveniado"), {{QStringLiteral("idProfissionalConveniado"), id}, RetornoDoConvenio()});
     }, &TfrmCadConveniado::MontaProfissionaisDoConveniado);
 }
 
@@ -1248,7 +1225,7 @@ void TfrmCadConveniado::btnInserirHistoricoClick()
                {{QStringLiteral("idConveniado"), conveniado}, {QStringLiteral("idUsuarioVisita"), usuario},
                 {QStringLiteral("dtVisita"), data}, {QStringLiteral("dsObservacao"), obs},
                 {QStringLiteral("idUsuarioRegistro"), Local->idUsuario},
-                {QStringLiteral("idHistoricoVisita"), saida(), db::ParamDir::Out}, retorno()});
+                {QStringLiteral("idHistoricoVisita"), saida(), db::ParamDir::Out}, RetornoDoConvenio()});
     }, &TfrmCadConveniado::MontaHistoricoVisitas);
 }
 

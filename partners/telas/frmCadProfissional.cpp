@@ -1,5 +1,6 @@
 #include "partners/telas/frmCadProfissional.h"
 #include "partners/telas/DialogosConveniado.h"
+#include "partners/telas/LigacoesConvenio.h"
 
 #include "core/AcaoDetalhe.h"
 #include "core/Local.h"
@@ -23,22 +24,6 @@
 #include <QVBoxLayout>
 
 QV_REGISTRA_TELA(TfrmCadProfissional);
-
-namespace {
-
-db::ArgProc retornoProf() { return {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}; }
-
-QHBoxLayout *paginaProf(QWidget *p, QTreeWidget *lista)
-{
-    auto *v = new QVBoxLayout(p);
-    v->addWidget(lista, 1);
-    auto *h = new QHBoxLayout;
-    h->addStretch(1);
-    v->addLayout(h);
-    return h;
-}
-
-} // namespace
 
 TfrmCadProfissional::TfrmCadProfissional(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 {
@@ -82,7 +67,7 @@ TfrmCadProfissional::TfrmCadProfissional(QWidget *parent) : TfrmCad_SPMestreDeta
     pgcDados->addTab(tbsEspecialidade, QStringLiteral("Especialidades"));
     lsvEspecialidade = ui::NovaListaDeLinhas(tbsEspecialidade, {QStringLiteral("Especialidade")}, {400});
     lsvEspecialidade->setObjectName(QStringLiteral("lsvEspecialidade"));
-    QHBoxLayout *h = paginaProf(tbsEspecialidade, lsvEspecialidade);
+    QHBoxLayout *h = PaginaDeLista(tbsEspecialidade, lsvEspecialidade);
     btnIncluirEspecialidade = Nomeado<QPushButton>(tbsEspecialidade, "btnIncluirEspecialidade", QStringLiteral("Adicionar"));
     btnExcluirEspecialidade = Nomeado<QPushButton>(tbsEspecialidade, "btnExcluirEspecialidade", QStringLiteral("Remover"));
     h->addWidget(btnIncluirEspecialidade);
@@ -94,7 +79,7 @@ TfrmCadProfissional::TfrmCadProfissional(QWidget *parent) : TfrmCad_SPMestreDeta
                                                       QStringLiteral("Val. sem desc."), QStringLiteral("Descrição")},
                                         {200, 80, 90, 300});
     lsvServicos->setObjectName(QStringLiteral("lsvServicos"));
-    h = paginaProf(tbsServicos, lsvServicos);
+    h = PaginaDeLista(tbsServicos, lsvServicos);
     btnAdicionarServico = Nomeado<QPushButton>(tbsServicos, "btnAdicionarServico", QStringLiteral("Adicionar"));
     btnRemoverServico = Nomeado<QPushButton>(tbsServicos, "btnRemoverServico", QStringLiteral("Remover"));
     h->addWidget(btnAdicionarServico);
@@ -152,15 +137,11 @@ void TfrmCadProfissional::MontaServicosDoProfissional()
 
 void TfrmCadProfissional::btnIncluirEspecialidadeClick()
 {
-    const int prof = ChaveID;
-    const int esp = AbreSeletor(QStringLiteral("TfrmCadEspecialidade"), this, true);
-    if (esp <= 0)
+    const auto args = LigacaoEscolhida(this, QStringLiteral("TfrmCadEspecialidade"), QStringLiteral("idEspecialidade"),
+                                       QStringLiteral("idProfissional"), ChaveID, QStringLiteral("idEspecialidadeProfissional"));
+    if (!args)
         return;
-    ExecutaAcaoDetalhe([&](TAcao &a) {
-        a.proc(QStringLiteral("SPIconEspecialidadeProfissional"),
-               {{QStringLiteral("idEspecialidade"), esp}, {QStringLiteral("idProfissional"), prof},
-                {QStringLiteral("idEspecialidadeProfissional"), QVariant(), db::ParamDir::Out}, retornoProf()});
-    });
+    ExecutaAcaoDetalhe([&](TAcao &a) { a.proc(QStringLiteral("SPIconEspecialidadeProfissional"), *args); });
     MontaEspecialidadesDoProfissional();
 }
 
@@ -175,26 +156,18 @@ void TfrmCadProfissional::btnExcluirEspecialidadeClick()
         return;
     const int id = it->data(0, Qt::UserRole).toInt();
     ExecutaAcaoDetalhe([&](TAcao &a) {
-        a.proc(QStringLiteral("SPDconEspecialidadeProfissional"), {{QStringLiteral("idEspecialidadeProfissional"), id}, retornoProf()});
+        a.proc(QStringLiteral("SPDconEspecialidadeProfissional"), {{QStringLiteral("idEspecialidadeProfissional"), id}, RetornoDoConvenio()});
     });
     MontaEspecialidadesDoProfissional();
 }
 
 void TfrmCadProfissional::btnAdicionarServicoClick()
 {
-    const int prof = ChaveID;
-    TfrmEditaServico_Convenios dlg(this);
-    dlg.PodeCadastrarServico = Local->Sessao().TemPermissao(102031021);
-    if (dlg.exec() != QDialog::Accepted)
+    const auto args = ServicoNovo(this, Local->Sessao().TemPermissao(102031021), QStringLiteral("idProfissional"), ChaveID,
+                                  QStringLiteral("idServicoProfissional"));
+    if (!args)
         return;
-    const QVariant servico = dlg.cmbServico->currentData();
-    const double valor = dlg.edtVlServico->Valor(), semDesconto = dlg.edtVlSemDesconto->Valor();
-    ExecutaAcaoDetalhe([&](TAcao &a) {
-        a.proc(QStringLiteral("SPIconServicoProfissional"),
-               {{QStringLiteral("idServico"), servico}, {QStringLiteral("idProfissional"), prof},
-                {QStringLiteral("vlServico"), valor}, {QStringLiteral("vlSemDesconto"), semDesconto},
-                {QStringLiteral("idServicoProfissional"), QVariant(), db::ParamDir::Out}, retornoProf()});
-    });
+    ExecutaAcaoDetalhe([&](TAcao &a) { a.proc(QStringLiteral("SPIconServicoProfissional"), *args); });
     MontaServicosDoProfissional();
 }
 
@@ -209,7 +182,7 @@ void TfrmCadProfissional::btnRemoverServicoClick()
         return;
     const int id = it->data(0, Qt::UserRole).toInt();
     ExecutaAcaoDetalhe([&](TAcao &a) {
-        a.proc(QStringLiteral("SPDconServicoProfissional"), {{QStringLiteral("idServicoProfissional"), id}, retornoProf()});
+        a.proc(QStringLiteral("SPDconServicoProfissional"), {{QStringLiteral("idServicoProfissional"), id}, RetornoDoConvenio()});
     });
     MontaServicosDoProfissional();
 }
