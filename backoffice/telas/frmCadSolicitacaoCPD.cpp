@@ -1,5 +1,6 @@
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
 #include "core/ui/AreaRolavel.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include "backoffice/solicitacao/DependentesSolicitacao.h"
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
@@ -59,14 +60,6 @@ QTreeWidget *lista(QWidget *pai, const char *nome, const QStringList &colunas)
     t->setColumnCount(colunas.size());
     t->setHeaderLabels(colunas);
     return t;
-}
-
-QPushButton *botao(QWidget *pai, QLayout *l, const QString &texto, const char *nome)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    l->addWidget(b);
-    return b;
 }
 
 QWidget *pagina(QTabWidget *t, const char *nome, const QString &titulo)
@@ -305,10 +298,8 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
         lvAnexoArquivo = lista(tsAnexoArquivo, "lvAnexoArquivo", {QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho"),
                                                                  QStringLiteral("Tipo do Arquivo")});
         l->addWidget(lvAnexoArquivo);
-        auto *b = new QHBoxLayout;
-        btnExcluirAnexo = botao(tsAnexoArquivo, b, QStringLiteral("Excluir"), "btnExcluirAnexo");
-        l->addLayout(b);
-        connect(btnExcluirAnexo, &QPushButton::clicked, this, [this] { excluiAnexo(); });
+        l->addLayout(new TLinhaDeBotoes(tsAnexoArquivo, {{QStringLiteral("btnExcluirAnexo"), QStringLiteral("Excluir"), 0,
+                                                          &btnExcluirAnexo, [this] { excluiAnexo(); }}}));
     }
     montaExtrasCarne();
 
