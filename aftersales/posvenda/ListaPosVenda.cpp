@@ -6,6 +6,7 @@
 #include "core/db/ConsultaMontada.h"
 #include "core/db/Query.h"
 #include "core/db/StoredProc.h"
+#include "core/util/Validadores.h"
 
 namespace aftersales {
 
@@ -57,14 +58,9 @@ select VE.idVenda, VE.dtVenda, VE.cdContrato, VE.nmCliente, VE.cdTelefones, VE.d
     case fpContrato:
         c.texto(QStringLiteral(" and cast(VE.cdContrato as varchar) = :contrato")).valor(QStringLiteral("contrato"), f.texto.trimmed());
         break;
-    case fpFoneSms: {
-        QString digitos;
-        for (QChar ch : f.texto)
-            if (ch.isDigit())
-                digitos += ch;
-        c.texto(QStringLiteral(" and VE.dsFoneSMS = :fone")).valor(QStringLiteral("fone"), digitos);
+    case fpFoneSms:
+        c.texto(QStringLiteral(" and VE.dsFoneSMS = :fone")).valor(QStringLiteral("fone"), util::RetornaNumeros(f.texto));
         break;
-    }
     case fpContatos:
         c.texto(QStringLiteral(" and strpos(VE.cdTelefones, :contatos) > 0")).valor(QStringLiteral("contatos"), f.texto);
         break;

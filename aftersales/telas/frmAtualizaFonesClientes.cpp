@@ -6,6 +6,7 @@
 #include "core/Telas.h"
 #include "core/ui/ListaSomenteLeitura.h"
 #include "core/ui/MessageSink.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -50,19 +51,14 @@ TfrmAtualizaFonesClientes::TfrmAtualizaFonesClientes(QWidget *parent) : TfrmSimp
     gp->addWidget(lsvPessoas);
     v->addWidget(gbPessoas, 1);
 
-    auto *h = new QHBoxLayout;
-    btnOutroContrato = new QPushButton(QStringLiteral("Outro Contrato"), this);
-    btnOutroContrato->setObjectName(QStringLiteral("btnOutroContrato"));
-    btnAtualizar = new QPushButton(QStringLiteral("Atualizar"), this);
-    btnAtualizar->setObjectName(QStringLiteral("btnAtualizar"));
-    h->addStretch();
-    h->addWidget(btnOutroContrato);
-    h->addWidget(btnAtualizar);
-    v->addLayout(h);
+    v->addLayout(LinhaDeFecho(this,
+                              {{QStringLiteral("btnOutroContrato"), QStringLiteral("Outro Contrato"), 0, &btnOutroContrato,
+                                [this] { ExecutaAcao([this] { OutroContrato(); }); }},
+                               {QStringLiteral("btnAtualizar"), QStringLiteral("Atualizar"), 0, &btnAtualizar,
+                                [this] { ExecutaAcao([this] { btnAtualizarClick(); }); }}},
+                              true));
 
     m_seletor = [](QWidget *origem) { return contrato::EscolheContrato(origem); };
-    connect(btnOutroContrato, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { OutroContrato(); }); });
-    connect(btnAtualizar, &QPushButton::clicked, this, [this] { ExecutaAcao([this] { btnAtualizarClick(); }); });
     connect(lsvPessoas, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *it) { ExecutaAcao([this, it] { lsvPessoasDblClick(it); }); });
     Habilita(false);

@@ -4,6 +4,7 @@
 #include "core/Local.h"
 #include "core/ui/MessageSink.h"
 #include "core/ui/PecasDialogo.h"
+#include "core/util/Validadores.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,11 +30,7 @@ TfrmEditaFone::~TfrmEditaFone() = default;
 
 QString TfrmEditaFone::Digitos() const
 {
-    QString d;
-    for (const QChar ch : edtFoneSMS->text())
-        if (ch.isDigit())
-            d += ch;
-    return d.left(11);
+    return util::RetornaNumeros(edtFoneSMS->text()).left(11);
 }
 
 void TfrmEditaFone::btnOKClick()

@@ -155,7 +155,7 @@ void contratoVendaAltera(TfrmCadastroDeContrato &c, const atendimento::TVendaCon
 
 } // namespace
 
-TfrmCadastroDeContrato *AbreContratoDaVenda(int top, TfrmVisualizaPreContrato &visor, int idOperacao, int idContratoVenda)
+TfrmCadastroDeContrato *JanelaDeContratoAbaixo(int top)
 {
     auto *c = mdi::UltimaJanela<TfrmCadastroDeContrato>(
         {QStringLiteral("Cadastro de Contratos"), QStringLiteral("Cadastro de Contratos - JANELA AUXILIAR")});
@@ -165,6 +165,12 @@ TfrmCadastroDeContrato *AbreContratoDaVenda(int top, TfrmVisualizaPreContrato &v
         Local->MostraForm(c, false);
     }
     mdi::PosicionaAbaixo(c, top);
+    return c;
+}
+
+TfrmCadastroDeContrato *AbreContratoDaVenda(int top, TfrmVisualizaPreContrato &visor, int idOperacao, int idContratoVenda)
+{
+    TfrmCadastroDeContrato *c = JanelaDeContratoAbaixo(top);
     visor.AdotaJanelaContrato(c);
 
     const atendimento::TVendaContrato v =

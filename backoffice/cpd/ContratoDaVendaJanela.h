@@ -8,6 +8,9 @@ class TfrmVisualizaPreContrato;
 
 namespace cpd {
 
+// The last open contract window (the main one or the auxiliary), or a new one, at left 0 and `top`.
+TfrmCadastroDeContrato *JanelaDeContratoAbaixo(int top);
+
 // Opens (or reuses the last open) contract window at left 0 and `top`, hands it to the review for its
 // close and prepares it from the review's sale. Answers the window.
 TfrmCadastroDeContrato *AbreContratoDaVenda(int top, TfrmVisualizaPreContrato &visor, int idOperacao, int idContratoVenda);

@@ -3,6 +3,7 @@
 #include "core/Local.h"
 #include "core/db/Query.h"
 #include "core/ui/Listas.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,19 +47,12 @@ TfrmCadastraRejeicaoCPD::TfrmCadastraRejeicaoCPD(QWidget *parent) : TfrmSimples(
     v->addWidget(chkRetorno);
     v->addWidget(chkPermiteRetornoVendedor);
 
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    btnGravar = new QPushButton(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnCancelar);
-    v->addLayout(botoes);
+    v->addLayout(LinhaDeFecho(this,
+                              {{QStringLiteral("btnGravar"), QStringLiteral("Gravar"), 0, &btnGravar, [this] { btnGravarClick(); }},
+                               {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(2); }}},
+                              true));
 
     connect(btnAdicionar, &QPushButton::clicked, this, [this] { btnAdicionarClick(); });
-    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
 }
 
 void TfrmCadastraRejeicaoCPD::FormShow()

@@ -2,6 +2,7 @@
 
 #include "backoffice/atendimento/LiberacaoVisores.h"
 #include "backoffice/atendimento/MarcaEmAtendimento.h"
+#include "backoffice/cpd/ContratoDaVendaJanela.h"
 #include "backoffice/cpd/FilaSolicitacoes.h"
 #include "backoffice/cpd/VisualizadorCPD.h"
 #include "backoffice/cpd/frmCadRejeicoes.h"
@@ -587,14 +588,7 @@ void TfrmSolicitacoesDasFiliais::LSVDblClick()
 
 TfrmCadastroDeContrato *TfrmSolicitacoesDasFiliais::AbreCadastroDeContrato(int top, int idContrato)
 {
-    auto *c = mdi::UltimaJanela<TfrmCadastroDeContrato>(
-        {QStringLiteral("Cadastro de Contratos"), QStringLiteral("Cadastro de Contratos - JANELA AUXILIAR")});
-    if (!c) {
-        c = new TfrmCadastroDeContrato();
-        c->setWindowTitle(QStringLiteral("Cadastro de Contratos"));
-        Local->MostraForm(c, false);
-    }
-    mdi::PosicionaAbaixo(c, top);
+    TfrmCadastroDeContrato *c = cpd::JanelaDeContratoAbaixo(top);
     c->ChaveID = idContrato;
     c->MontaQry(true);
     c->SetFields();

@@ -7,6 +7,7 @@
 #include "core/Local.h"
 #include "core/ui/ExibicaoModal.h"
 #include "core/ui/FloatEdt.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -63,14 +64,6 @@ QTreeWidget *listaDep(QWidget *pai, const char *nome, const QStringList &colunas
     return t;
 }
 
-QPushButton *botaoDep(QWidget *pai, QLayout *l, const QString &texto, const char *nome)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    l->addWidget(b);
-    return b;
-}
-
 QWidget *legendaDep(QWidget *pai, const QStringList &textos, const QStringList &nomes)
 {
     auto *w = new QWidget(pai);
@@ -119,12 +112,15 @@ TPaginaDependentesCPD::TPaginaDependentesCPD(TfrmCadSolicitacaoCPD *form) : QObj
         lg->addStretch(1);
         h->addLayout(lg);
         l->addLayout(h, 1);
-        auto *b = new QHBoxLayout;
-        f->btnIncluirDependente = botaoDep(p, b, QStringLiteral("Incluir Dependente"), "btnIncluirDependente");
-        f->btnAlterarDependente = botaoDep(p, b, QStringLiteral("Corrigir Dependente"), "btnAlterarDependente");
-        f->btnExcluirDependente = botaoDep(p, b, QStringLiteral("Excluir Dependente"), "btnExcluirDependente");
-        f->btnLimparModificacao = botaoDep(p, b, QStringLiteral("Limpar Modificação"), "btnLimparModificacao");
-        l->addLayout(b);
+        l->addLayout(new TLinhaDeBotoes(
+            p, {{QStringLiteral("btnIncluirDependente"), QStringLiteral("Incluir Dependente"), 0, &f->btnIncluirDependente,
+                 [this] { btnIncluirDependenteClick(); }},
+                {QStringLiteral("btnAlterarDependente"), QStringLiteral("Corrigir Dependente"), 0, &f->btnAlterarDependente,
+                 [this] { btnCorrigirClick(); }},
+                {QStringLiteral("btnExcluirDependente"), QStringLiteral("Excluir Dependente"), 0, &f->btnExcluirDependente,
+                 [this] { btnExcluirDependenteClick(); }},
+                {QStringLiteral("btnLimparModificacao"), QStringLiteral("Limpar Modificação"), 0, &f->btnLimparModificacao,
+                 [this] { btnLimparModificacaoClick(); }}}));
     }
     {
         QWidget *p = f->tsDependenteCobertura;
@@ -141,23 +137,18 @@ TPaginaDependentesCPD::TPaginaDependentesCPD(TfrmCadSolicitacaoCPD *form) : QObj
                                           QStringLiteral("Segurado")},
                                          {9, 10, 11});
         l->addWidget(f->lvDependenteCobertura, 1);
-        auto *b = new QHBoxLayout;
-        f->btnIncluirDependenteCobertura = botaoDep(p, b, QStringLiteral("Incluir Beneficiário"), "btnIncluirDependenteCobertura");
-        f->btnAlterarDependenteCobertura = botaoDep(p, b, QStringLiteral("Corrigir Beneficiário"), "btnAlterarDependenteCobertura");
-        f->btnExcluirDependenteCobertura = botaoDep(p, b, QStringLiteral("Excluir Beneficiário"), "btnExcluirDependenteCobertura");
-        f->btnLimparDependenteCobertura = botaoDep(p, b, QStringLiteral("Limpar Modificação"), "btnLimparDependenteCobertura");
-        l->addLayout(b);
+        l->addLayout(new TLinhaDeBotoes(
+            p, {{QStringLiteral("btnIncluirDependenteCobertura"), QStringLiteral("Incluir Beneficiário"), 0,
+                 &f->btnIncluirDependenteCobertura, [this] { btnIncluirDependenteCoberturaClick(); }},
+                {QStringLiteral("btnAlterarDependenteCobertura"), QStringLiteral("Corrigir Beneficiário"), 0,
+                 &f->btnAlterarDependenteCobertura, [this] { btnCorrigirDependenteCoberturaClick(); }},
+                {QStringLiteral("btnExcluirDependenteCobertura"), QStringLiteral("Excluir Beneficiário"), 0,
+                 &f->btnExcluirDependenteCobertura, [this] { btnExcluirDependenteCoberturaClick(); }},
+                {QStringLiteral("btnLimparDependenteCobertura"), QStringLiteral("Limpar Modificação"), 0,
+                 &f->btnLimparDependenteCobertura, [this] { btnLimparDependenteCoberturaClick(); }}}));
     }
     f->lvDependentes->installEventFilter(this);
     f->lvDependenteCobertura->installEventFilter(this);
-    connect(f->btnIncluirDependente, &QPushButton::clicked, this, [this] { btnIncluirDependenteClick(); });
-    connect(f->btnAlterarDependente, &QPushButton::clicked, this, [this] { btnCorrigirClick(); });
-    connect(f->btnExcluirDependente, &QPushButton::clicked, this, [this] { btnExcluirDependenteClick(); });
-    connect(f->btnLimparModificacao, &QPushButton::clicked, this, [this] { btnLimparModificacaoClick(); });
-    connect(f->btnIncluirDependenteCobertura, &QPushButton::clicked, this, [this] { btnIncluirDependenteCoberturaClick(); });
-    connect(f->btnAlterarDependenteCobertura, &QPushButton::clicked, this, [this] { btnCorrigirDependenteCoberturaClick(); });
-    connect(f->btnExcluirDependenteCobertura, &QPushButton::clicked, this, [this] { btnExcluirDependenteCoberturaClick(); });
-    connect(f->btnLimparDependenteCobertura, &QPushButton::clicked, this, [this] { btnLimparDependenteCoberturaClick(); });
 }
 
 bool TPaginaDependentesCPD::eventFilter(QObject *watched, QEvent *event)

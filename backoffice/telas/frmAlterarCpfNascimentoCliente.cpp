@@ -1,10 +1,10 @@
 #include "backoffice/telas/frmAlterarCpfNascimentoCliente.h"
 
 #include "core/Local.h"
+#include "core/ui/PecasDialogo.h"
 #include "core/util/Validadores.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,17 +32,10 @@ TfrmAlterarCpfNascimentoCliente::TfrmAlterarCpfNascimentoCliente(QWidget *parent
     EdtDsEmail = campo(QStringLiteral("E-mail"), "EdtDsEmail", QString());
     edtRG = campo(QStringLiteral("RG"), "edtRG", QString());
     v->addLayout(f);
-    auto *b = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("Confirmar"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("Cancelar"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    b->addStretch();
-    b->addWidget(Button1);
-    b->addWidget(Button2);
-    v->addLayout(b);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Fecha(QDialog::Rejected); });
+    v->addLayout(LinhaDeFecho(this,
+                              {{QStringLiteral("Button1"), QStringLiteral("Confirmar"), 0, &Button1, [this] { Button1Click(); }},
+                               {QStringLiteral("Button2"), QStringLiteral("Cancelar"), 0, &Button2, [this] { Fecha(QDialog::Rejected); }}},
+                              true));
 }
 
 void TfrmAlterarCpfNascimentoCliente::FormShow()

@@ -1,5 +1,6 @@
 #include "backoffice/telas/frmCadSolicitacaoCPD.h"
 #include "core/ui/AreaRolavel.h"
+#include "core/ui/LinhaDeBotoes.h"
 
 #include "backoffice/solicitacao/DependentesSolicitacao.h"
 #include "backoffice/solicitacao/GravacaoSolicitacao.h"
@@ -59,14 +60,6 @@ QTreeWidget *lista(QWidget *pai, const char *nome, const QStringList &colunas)
     t->setColumnCount(colunas.size());
     t->setHeaderLabels(colunas);
     return t;
-}
-
-QPushButton *botao(QWidget *pai, QLayout *l, const QString &texto, const char *nome)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    l->addWidget(b);
-    return b;
 }
 
 QWidget *pagina(QTabWidget *t, const char *nome, const QString &titulo)
@@ -305,10 +298,8 @@ TfrmCadSolicitacaoCPD::TfrmCadSolicitacaoCPD(QWidget *parent) : TfrmSimples(pare
         lvAnexoArquivo = lista(tsAnexoArquivo, "lvAnexoArquivo", {QStringLiteral("Nome do arquivo"), QStringLiteral("Tamanho"),
                                                                  QStringLiteral("Tipo do Arquivo")});
         l->addWidget(lvAnexoArquivo);
-        auto *b = new QHBoxLayout;
-        btnExcluirAnexo = botao(tsAnexoArquivo, b, QStringLiteral("Excluir"), "btnExcluirAnexo");
-        l->addLayout(b);
-        connect(btnExcluirAnexo, &QPushButton::clicked, this, [this] { excluiAnexo(); });
+        l->addLayout(new TLinhaDeBotoes(tsAnexoArquivo, {{QStringLiteral("btnExcluirAnexo"), QStringLiteral("Excluir"), 0,
+                                                          &btnExcluirAnexo, [this] { excluiAnexo(); }}}));
     }
     montaExtrasCarne();
 
@@ -431,12 +422,39 @@ void TfrmCadSolicitacaoCPD::ativa(QWidget *p)
     pgc1->setCurrentWidget(p);
 }
 
+// Shows only the pages of the request's kinds, the last one shown being the current page: a request
+// being written opens on the plan before the payment, one being changed the other way round.
+void TfrmCadSolicitacaoCPD::mostraAbasDosTipos(bool planoAntesDoPagamento, const QString &textoLimpar)
+{
+    for (int i = 0; i < pgc1->count(); ++i)
+        pgc1->setTabVisible(i, false);
+    const std::pair<bool, QWidget *> plano{flags.FlAlteraPlano, tsContrato3}, pagamento{flags.flPagamento, tsContrato4};
+    const std::pair<bool, QWidget *> abas[] = {{flags.flAssegurado, tsAssegurado},
+                                               {flags.flAditivoAlteracao, tsAditivoAlter},
+                                               {flags.flAditivoExclusao, tsAditivoExclusao},
+                                               {flags.flAnexoArquivo, tsAnexoArquivo},
+                                               {flags.flAditivo, tsAditivo},
+                                               {flags.flCartao, tsCartao},
+                                               {flags.flCarneContrato, tsCarne},
+                                               planoAntesDoPagamento ? plano : pagamento,
+                                               planoAntesDoPagamento ? pagamento : plano,
+                                               {flags.flAlteraDependente, tsContrato2},
+                                               {flags.flAlteraAdicionais, tsContrato1},
+                                               {flags.flAlteracaoTitular, tsContrato}};
+    for (const auto &[escolhida, pagina] : abas)
+        if (escolhida)
+            ativa(pagina);
+    if (flags.flAlteraDependente) {
+        mostraTab(tsDependenteCobertura, true);
+        btnLimparModificacao->setText(textoLimpar);
+        btnLimparDependenteCobertura->setText(textoLimpar);
+    }
+}
+
 void TfrmCadSolicitacaoCPD::MontaAbaInclusao()
 {
     const ContextoSolicitacao c = Contexto();
     Dados = DadosSolicitacao{};
-    for (int i = 0; i < pgc1->count(); ++i)
-        pgc1->setTabVisible(i, false);
     for (const auto &t : TiposCPD())
         if (t->escolhido(flags))
             t->carrega(Dados, c);
@@ -444,79 +462,24 @@ void TfrmCadSolicitacaoCPD::MontaAbaInclusao()
         Aditivos->MontaInformacoesAditivo();
     if (flags.flAditivoAlteracao || flags.flAditivoExclusao)
         Aditivos->MontaInformacoesAditivoExtra();
+    mostraAbasDosTipos(true, QStringLiteral("Limpar Modificação"));
     if (flags.flAssegurado) {
-        ativa(tsAssegurado);
         edtNome->setReadOnly(true);
         textHint(edtNome, QStringLiteral("Clique Para Escolher o Novo Assegurado"));
     }
-    if (flags.flAditivoAlteracao)
-        ativa(tsAditivoAlter);
-    if (flags.flAditivoExclusao)
-        ativa(tsAditivoExclusao);
-    if (flags.flAnexoArquivo)
-        ativa(tsAnexoArquivo);
-    if (flags.flAditivo)
-        ativa(tsAditivo);
-    if (flags.flCartao)
-        ativa(tsCartao);
-    if (flags.flCarneContrato)
-        ativa(tsCarne);
-    if (flags.FlAlteraPlano)
-        ativa(tsContrato3);
-    if (flags.flPagamento)
-        ativa(tsContrato4);
-    if (flags.flAlteraDependente) {
-        ativa(tsContrato2);
-        mostraTab(tsDependenteCobertura, true);
-        btnLimparModificacao->setText(QStringLiteral("Limpar Modificação"));
-        btnLimparDependenteCobertura->setText(QStringLiteral("Limpar Modificação"));
-    }
-    if (flags.flAlteraAdicionais)
-        ativa(tsContrato1);
-    if (flags.flAlteracaoTitular) {
-        ativa(tsContrato);
+    if (flags.flAlteracaoTitular)
         for (QWidget *w : std::initializer_list<QWidget *>{rgComplemento, edtNovoTitular, edtNovoNascimento, edtApelido, edtNovoFone,
                                                            edtNovoRG, edtNovoCPF, edtNovoEstadoCivil, edtNovaReligiao,
                                                            edtNovaProfissao, edtNovoEmail, edtNovoParentesco, edtNovoCelular})
             w->setEnabled(false);
-    }
     mostra(Dados);
 }
 
 void TfrmCadSolicitacaoCPD::MontaAbaAlteracao()
 {
-    for (int i = 0; i < pgc1->count(); ++i)
-        pgc1->setTabVisible(i, false);
-    if (flags.flAssegurado)
-        ativa(tsAssegurado);
-    if (flags.flAditivoAlteracao)
-        ativa(tsAditivoAlter);
-    if (flags.flAditivoExclusao)
-        ativa(tsAditivoExclusao);
-    if (flags.flAnexoArquivo)
-        ativa(tsAnexoArquivo);
-    if (flags.flAditivo)
-        ativa(tsAditivo);
-    if (flags.flCartao)
-        ativa(tsCartao);
-    if (flags.flCarneContrato) {
-        ativa(tsCarne);
+    mostraAbasDosTipos(false, QStringLiteral("Remover Modificação"));
+    if (flags.flCarneContrato)
         grpContrato->setVisible(false);
-    }
-    if (flags.flPagamento)
-        ativa(tsContrato4);
-    if (flags.FlAlteraPlano)
-        ativa(tsContrato3);
-    if (flags.flAlteraDependente) {
-        ativa(tsContrato2);
-        mostraTab(tsDependenteCobertura, true);
-        btnLimparModificacao->setText(QStringLiteral("Remover Modificação"));
-        btnLimparDependenteCobertura->setText(QStringLiteral("Remover Modificação"));
-    }
-    if (flags.flAlteraAdicionais)
-        ativa(tsContrato1);
-    if (flags.flAlteracaoTitular)
-        ativa(tsContrato);
     MontaSolicitacaoAlteracao();
 }
 

@@ -120,6 +120,7 @@ public:
     void MontaInformacaoContrato();
     void MontaAbaInclusao();
     void MontaAbaAlteracao();
+    void mostraAbasDosTipos(bool planoAntesDoPagamento, const QString &textoLimpar);
     void MontaSolicitacaoAlteracao();
     void rgTipoClick(int tipo);
     void imgConfirmaSelecionadoClick();

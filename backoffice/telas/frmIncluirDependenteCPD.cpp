@@ -8,6 +8,7 @@
 #include "core/db/Query.h"
 #include "core/ui/FloatEdt.h"
 #include "core/ui/Listas.h"
+#include "core/ui/PecasDialogo.h"
 #include "core/util/Validadores.h"
 #include "registries/tabelas/frmCadParentesco.h"
 
@@ -122,20 +123,10 @@ TfrmIncluirDependenteCPD::TfrmIncluirDependenteCPD(QWidget *parent) : TfrmSimple
     Label4->setObjectName(QStringLiteral("Label4"));
     v->addWidget(Label4);
 
-    auto *b = new QHBoxLayout;
-    b->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("Ok"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setAutoDefault(false);
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    btnCancelar->setAutoDefault(false);
-    b->addWidget(btnOK);
-    b->addWidget(btnCancelar);
-    v->addLayout(b);
+    v->addLayout(LinhaDeFecho(
+        this, {{QStringLiteral("btnOK"), QStringLiteral("Ok"), 0, &btnOK, [this] { btnOKClick(); }},
+               {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(QDialog::Rejected); }}}));
 
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(QDialog::Rejected); });
     connect(cmbCobertura, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { cmbCoberturaChange(); });
     connect(btnLimparDados, &QAction::triggered, this, [this] { edtNomeDependenteLeftButtonClick(); });
     connect(btnEscolherPessoa, &QAction::triggered, this, [this] { edtNomeDependenteRightButtonClick(); });

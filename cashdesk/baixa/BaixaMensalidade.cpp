@@ -1,5 +1,6 @@
 #include "cashdesk/baixa/BaixaMensalidade.h"
 #include "cashdesk/baixa/ProcessoDeBaixa.h"
+#include "contracts/contrato/GravacaoContrato.h"
 
 #include "core/SessaoUsuario.h"
 #include "core/db/Connection.h"
@@ -293,18 +294,10 @@ QString AlteracoesDosContatos(const ContatosDoTitular &novos, const ContatosDoTi
 
 namespace {
 
+// The contract's change event (type 10) by the session's user.
 void eventoDoContrato(const TSessaoUsuario &sessao, int idContrato, const QString &dsSuma)
 {
-    db::executaProc(QStringLiteral("SPIcntEventoContrato2"),
-                    {{QStringLiteral("dtEvento"), sessao.DataServidor()},
-                     {QStringLiteral("dsSuma"), dsSuma},
-                     {QStringLiteral("flAvisar"), false},
-                     {QStringLiteral("idTipoEvento"), 10},
-                     {QStringLiteral("idContrato"), idContrato},
-                     {QStringLiteral("idPessoa"), sessao.idUsuario},
-                     {QStringLiteral("idMotivoCancelamento"), QVariant()},
-                     {QStringLiteral("idEventoContrato"), QVariant(), db::ParamDir::Out},
-                     {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
+    contrato::InsereEventoContrato(dsSuma, false, sessao.DataServidor(), 10, idContrato, 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Query.h"
 #include "core/ui/FloatEdt.h"
+#include "core/ui/PecasDialogo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -52,18 +53,11 @@ TfrmBaixaDocumentoLoteamento::TfrmBaixaDocumentoLoteamento(QWidget *parent) : Tf
     totais->addWidget(lblTotal);
     totais->addWidget(lblRegistrado);
     v->addLayout(totais);
-    auto *botoes = new QHBoxLayout;
-    btnGravar = new QPushButton(QStringLiteral("Gravar"), this);
-    btnGravar->setObjectName(QStringLiteral("btnGravar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    botoes->addStretch();
-    botoes->addWidget(btnGravar);
-    botoes->addWidget(btnCancelar);
-    v->addLayout(botoes);
+    v->addLayout(LinhaDeFecho(this,
+                              {{QStringLiteral("btnGravar"), QStringLiteral("Gravar"), 0, &btnGravar, [this] { btnGravarClick(); }},
+                               {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { Fecha(2); }}},
+                              true));
     connect(btnAdicionar, &QPushButton::clicked, this, [this] { btnAdicionarClick(); });
-    connect(btnGravar, &QPushButton::clicked, this, [this] { btnGravarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, [this] { Fecha(2); });
 }
 
 TfrmBaixaDocumentoLoteamento::Dialogo &TfrmBaixaDocumentoLoteamento::Fabrica()

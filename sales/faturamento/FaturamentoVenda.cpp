@@ -15,6 +15,33 @@ namespace venda {
 
 namespace {
 
+// The sale's adhesion boleto procedure `proc` (the sale in, `saidas` and "Retorno" out) and then the bank's
+// side, `banco`, over its outputs, in one transaction: the bank's error text (empty when it went well) or a
+// server error takes both back and comes out in `erro`.
+bool boletoNaTransacao(db::Connection *conn, const QString &proc, int idVenda, const QStringList &saidas,
+                       const std::function<QString(const QVariantMap &)> &banco, QString &erro)
+{
+    erro.clear();
+    try {
+        db::Transaction t(*conn);
+        db::StoredProc sp(proc, conn);
+        QList<db::ArgProc> args{{QStringLiteral("idVenda"), idVenda}};
+        for (const QString &s : saidas)
+            args.append({s, QVariant(), db::ParamDir::Out});
+        args.append({QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out});
+        erro = banco(sp.executa(args));
+        if (!erro.isEmpty()) {
+            t.rollback();
+            return false;
+        }
+        t.commit();
+        return true;
+    } catch (const db::DbError &e) {
+        erro = e.message();
+        return false;
+    }
+}
+
 db::Connection &conexaoFat(db::Connection *c) { return c ? *c : *db::mainConnection(); }
 
 // The printable rows of the sale's current boleto: the holder is the payer; the branch gives the address.
@@ -172,59 +199,34 @@ QString TFaturamentoVenda::ErroDocumento(const TitularBoleto &titular)
 
 bool TFaturamentoVenda::GeraBoleto(int idVenda, const TitularBoleto &titular, QString &erro)
 {
-    erro.clear();
-    try {
-        db::Transaction t(*m_conn);
-        db::StoredProc sp(QStringLiteral("SPBoletoAdesaoVenda"), m_conn);
-        const QVariantMap p = sp.executa({{QStringLiteral("idVenda"), idVenda},
-                                          {QStringLiteral("idFatura"), QVariant(), db::ParamDir::Out},
-                                          {QStringLiteral("idBanco"), QVariant(), db::ParamDir::Out},
-                                          {QStringLiteral("idLogradouro"), QVariant(), db::ParamDir::Out},
-                                          {QStringLiteral("nnEndereco"), QVariant(), db::ParamDir::Out},
-                                          {QStringLiteral("idFilial"), QVariant(), db::ParamDir::Out},
-                                          {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        QString erroBanco;
-        const bool ok = banking::GeraBoletoUnificado(
-            p.value(QStringLiteral("idBanco")).toInt(), p.value(QStringLiteral("idFatura")).toInt(),
-            p.value(QStringLiteral("idLogradouro")).toInt(), titular.flPessoaFisica, titular.nmCliente.trimmed(),
-            util::RetornaNumeros(titular.cdCPFCNPJ), p.value(QStringLiteral("nnEndereco")).toString().trimmed(),
-            p.value(QStringLiteral("idFilial")).toInt(), QStringLiteral("BOLETO ADM"), erroBanco);
-        if (!ok) {
-            t.rollback();
-            erro = QStringLiteral("Erro ao tentar gerar o Boleto. ") + erroBanco;
-            return false;
-        }
-        t.commit();
-        return true;
-    } catch (const db::DbError &e) {
-        erro = e.message();
-        return false;
-    }
+    return boletoNaTransacao(m_conn, QStringLiteral("SPBoletoAdesaoVenda"), idVenda,
+                             {QStringLiteral("idFatura"), QStringLiteral("idBanco"), QStringLiteral("idLogradouro"),
+                              QStringLiteral("nnEndereco"), QStringLiteral("idFilial")},
+                             [&titular](const QVariantMap &p) {
+                                 QString erroBanco;
+                                 const bool ok = banking::GeraBoletoUnificado(
+                                     p.value(QStringLiteral("idBanco")).toInt(), p.value(QStringLiteral("idFatura")).toInt(),
+                                     p.value(QStringLiteral("idLogradouro")).toInt(), titular.flPessoaFisica,
+                                     titular.nmCliente.trimmed(), util::RetornaNumeros(titular.cdCPFCNPJ),
+                                     p.value(QStringLiteral("nnEndereco")).toString().trimmed(),
+                                     p.value(QStringLiteral("idFilial")).toInt(), QStringLiteral("BOLETO ADM"), erroBanco);
+                                 return ok ? QString() : QStringLiteral("Erro ao tentar gerar o Boleto. ") + erroBanco;
+                             },
+                             erro);
 }
 
 bool TFaturamentoVenda::CancelaBoleto(int idVenda, QString &erro)
 {
-    erro.clear();
-    try {
-        db::Transaction t(*m_conn);
-        db::StoredProc sp(QStringLiteral("SPBoletoAdesaoVenda_Cancela"), m_conn);
-        const QVariantMap p = sp.executa({{QStringLiteral("idVenda"), idVenda},
-                                          {QStringLiteral("idBoleto"), QVariant(), db::ParamDir::Out},
-                                          {QStringLiteral("idBanco"), QVariant(), db::ParamDir::Out},
-                                          {QStringLiteral("Retorno"), QVariant(), db::ParamDir::Out}});
-        TAvisos &avisos = TAvisos::Programa();
-        if (!banking::CancelaBoletoUnificado(p.value(QStringLiteral("idBanco")).toInt(),
-                                             p.value(QStringLiteral("idBoleto")).toInt(), avisos)) {
-            t.rollback();
-            erro = QStringLiteral("Não foi possível cancelar o boleto de adesão!");
-            return false;
-        }
-        t.commit();
-        return true;
-    } catch (const db::DbError &e) {
-        erro = e.message();
-        return false;
-    }
+    return boletoNaTransacao(m_conn, QStringLiteral("SPBoletoAdesaoVenda_Cancela"), idVenda,
+                             {QStringLiteral("idBoleto"), QStringLiteral("idBanco")},
+                             [](const QVariantMap &p) {
+                                 TAvisos &avisos = TAvisos::Programa();
+                                 return banking::CancelaBoletoUnificado(p.value(QStringLiteral("idBanco")).toInt(),
+                                                                        p.value(QStringLiteral("idBoleto")).toInt(), avisos)
+                                            ? QString()
+                                            : QStringLiteral("Não foi possível cancelar o boleto de adesão!");
+                             },
+                             erro);
 }
 
 bool TFaturamentoVenda::TemBoleto(int idVenda)

@@ -9,6 +9,7 @@
 
 #include "core/Local.h"
 #include "core/ui/ListaSomenteLeitura.h"
+#include "core/ui/PecasDialogo.h"
 
 TfrmIncluirDependenteExcel::TfrmIncluirDependenteExcel(QWidget *parent) : QDialog(parent)
 {
@@ -30,22 +31,15 @@ TfrmIncluirDependenteExcel::TfrmIncluirDependenteExcel(QWidget *parent) : QDialo
                                              QStringLiteral("Fone SMS"), QStringLiteral("Parentesco*"),
                                              QStringLiteral("CPF Dependente Superior")});
     l->addWidget(lvDependentes);
-    auto *b = new QHBoxLayout;
-    btnSalvar = new QPushButton(QStringLiteral("Salvar"), this);
-    btnSalvar->setObjectName(QStringLiteral("btnSalvar"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    b->addStretch();
-    b->addWidget(btnSalvar);
-    b->addWidget(btnCancelar);
-    l->addLayout(b);
+    l->addLayout(LinhaDeFecho(this,
+                              {{QStringLiteral("btnSalvar"), QStringLiteral("Salvar"), 0, &btnSalvar, [this] { btnSalvarClick(); }},
+                               {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { reject(); }}},
+                              true));
     EscolheArquivo = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Abrir arquivo de retorno"), QString(),
                                             QStringLiteral("Todos os arquivos (*.xlsx*);;Excel (*.xlsx)"));
     };
     connect(btnArquivo, &QPushButton::clicked, this, [this] { edtArquivoRightButtonClick(); });
-    connect(btnSalvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TfrmIncluirDependenteExcel::edtArquivoRightButtonClick()

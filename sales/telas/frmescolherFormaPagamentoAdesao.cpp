@@ -1,10 +1,10 @@
 #include "sales/telas/frmescolherFormaPagamentoAdesao.h"
 
 #include "core/Local.h"
+#include "core/ui/PecasDialogo.h"
 #include "sales/faturamento/FaturamentoVenda.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,19 +17,13 @@ TfrmescolherFormaPagamentoAdesao::TfrmescolherFormaPagamentoAdesao(QWidget *pare
     cbbForma->addItem(QStringLiteral("ESCOLHA UMA FORMA DE PAGAMENTO"), 0);
     for (const venda::FormaPagamentoAdesao &f : venda::FormasPagamentoPreContrato())
         cbbForma->addItem(f.nmFormaPagamento, f.idFormaPagamento);
-    btnOk = new QPushButton(QStringLiteral("Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    btnCancelar->setObjectName(QStringLiteral("btnCancelar"));
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnOk);
-    botoes->addWidget(btnCancelar);
+    auto *botoes = LinhaDeFecho(this,
+                                {{QStringLiteral("btnOk"), QStringLiteral("Ok"), 0, &btnOk, [this] { btnOkClick(); }},
+                                 {QStringLiteral("btnCancelar"), QStringLiteral("Cancelar"), 0, &btnCancelar, [this] { reject(); }}},
+                                true);
     auto *l = new QVBoxLayout(this);
     l->addWidget(cbbForma);
     l->addLayout(botoes);
-    connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int TfrmescolherFormaPagamentoAdesao::idFormaPagamento() const { return cbbForma->currentData().toInt(); }
