@@ -15,19 +15,14 @@
 
 QV_REGISTRA_TELA(TfrmCadOperacao);
 
-TfrmCadOperacao::TfrmCadOperacao(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadOperacao::TfrmCadOperacao(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadOperacao"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("segOperacao"), QStringLiteral("idOperacao"), QStringLiteral("SPIsegOperacao2"),
-                   QStringLiteral("SPUsegOperacao2"), QStringLiteral("SPDsegOperacao"));
-    SelectDescrito = QStringLiteral(
-        " Select O.idOperacao, O.cdOperacao, O.nmOperacao, O.dsOperacao, O.dsURL, O.idSistema, S.nmSistema,"
-        "        O.nmOperacao as Nome, O.cdOperacao as Codigo, S.nmSistema as Sistema,"
-        "        O.dsOperacao as Descricao, O.dsURL as URL"
-        " From segOperacao O left join segSistema S on S.idSistema = O.idSistema"
-        " Where 1 = 1");
-    OrdemDescrita = QStringLiteral("O.nmOperacao");
+    Descreve({"segOperacao", "idOperacao", "SPIsegOperacao2", "SPUsegOperacao2", "SPDsegOperacao"}, "O.nmOperacao",
+             " Select O.idOperacao, O.cdOperacao, O.nmOperacao, O.dsOperacao, O.dsURL, O.idSistema, S.nmSistema,"
+             "        O.nmOperacao as Nome, O.cdOperacao as Codigo, S.nmSistema as Sistema,"
+             "        O.dsOperacao as Descricao, O.dsURL as URL"
+             " From segOperacao O left join segSistema S on S.idSistema = O.idSistema"
+             " Where 1 = 1");
 
     cmbSistema = CampoLista(QStringLiteral("idSistema"), QStringLiteral("Sistema"),
                             QStringLiteral("select idSistema as chave, nmSistema as texto from segSistema order by nmSistema"),

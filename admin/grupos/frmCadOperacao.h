@@ -1,10 +1,10 @@
 #pragma once
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 
 class TIntegerEdt;
 
 // "Cadastro de Operações": the catalogue of operation codes of every system.
-class TfrmCadOperacao : public TfrmCad_SP {
+class TfrmCadOperacao : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadOperacao(QWidget *parent = nullptr);

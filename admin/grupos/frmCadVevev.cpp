@@ -15,20 +15,15 @@
 
 QV_REGISTRA_TELA(TfrmCadVevev);
 
-TfrmCadVevev::TfrmCadVevev(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadVevev::TfrmCadVevev(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadVevev"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("segVevev"), QStringLiteral("idVevev"), QStringLiteral("SPIsegVevev"),
-                   QStringLiteral("SPUsegVevev"), QStringLiteral("SPDsegVevev"));
-    SelectDescrito = QStringLiteral(
-        " Select G.idVevev, G.nmVevev, G.dsVevev, G.idSistema, G.flExclusao,"
-        "        G.nmVevev as Nome,"
-        "        case G.flExclusao when 0 then 'Inclusão' when 1 then 'Exclusão' end as Tipo,"
-        "        S.nmSistema as Sistema, G.dsVevev as Descricao"
-        " From segVevev G left join segSistema S on S.idSistema = G.idSistema"
-        " Where 1 = 1");
-    OrdemDescrita = QStringLiteral("G.idSistema, G.nmVevev");
+    Descreve({"segVevev", "idVevev", "SPIsegVevev", "SPUsegVevev", "SPDsegVevev"}, "G.idSistema, G.nmVevev",
+             " Select G.idVevev, G.nmVevev, G.dsVevev, G.idSistema, G.flExclusao,"
+             "        G.nmVevev as Nome,"
+             "        case G.flExclusao when 0 then 'Inclusão' when 1 then 'Exclusão' end as Tipo,"
+             "        S.nmSistema as Sistema, G.dsVevev as Descricao"
+             " From segVevev G left join segSistema S on S.idSistema = G.idSistema"
+             " Where 1 = 1");
 
     // The system is chosen through its picker; the other fields are declared.
     EdtSistema = new QLineEdit(tbsDados);

@@ -1,8 +1,8 @@
 #pragma once
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 
 // "Cadastro de Grupos": user groups that grant ("Inclusão") or deny ("Exclusão") their operations.
-class TfrmCadVevev : public TfrmCad_SP {
+class TfrmCadVevev : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadVevev(QWidget *parent = nullptr);

@@ -17,19 +17,15 @@
 
 QV_REGISTRA_TELA(TfrmCadParametro);
 
-TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadParametro::TfrmCadParametro(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadParametro"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("cntParametro"), QStringLiteral("idParametro"), QStringLiteral("dbo.SPIcntParametro"),
-                   QStringLiteral("dbo.SPUcntParametro"), QStringLiteral("dbo.SPDcntParametro"));
-    SelectDescrito = QStringLiteral(
-        " Select idParametro, nmParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo, idUsuario,"
-        "        nmParametro as Nome, vlReal as ValorReal, vlInteger as ValorInteiro, vlData as ValorData,"
-        "        case vlBoolean when true then 'Sim' when false then 'Não' end as ValorBoolean,"
-        "        vlTexto as ValorTexto"
-        " From cntParametro Where 1 = 1");
-    OrdemDescrita = QStringLiteral("nmParametro, idParametro");
+    Descreve({"cntParametro", "idParametro", "dbo.SPIcntParametro", "dbo.SPUcntParametro", "dbo.SPDcntParametro"},
+             "nmParametro, idParametro",
+             " Select idParametro, nmParametro, vlTexto, vlReal, vlInteger, vlData, vlBoolean, vlMemo, idUsuario,"
+             "        nmParametro as Nome, vlReal as ValorReal, vlInteger as ValorInteiro, vlData as ValorData,"
+             "        case vlBoolean when true then 'Sim' when false then 'Não' end as ValorBoolean,"
+             "        vlTexto as ValorTexto"
+             " From cntParametro Where 1 = 1");
 
     EdtNmParametro = CampoTexto(QStringLiteral("nmParametro"), QStringLiteral("Nome"));
     EdtNmParametro->setObjectName(QStringLiteral("EdtNmParametro"));

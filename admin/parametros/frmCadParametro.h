@@ -1,14 +1,14 @@
 #pragma once
 #include <QVariant>
 
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 #include "core/ui/DataEdt.h"
 
 class TFloatEdt;
 class TIntegerEdt;
 
 // "Cadastro de Parâmetros": the raw registry of the parameter table, every value column of a row.
-class TfrmCadParametro : public TfrmCad_SP {
+class TfrmCadParametro : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadParametro(QWidget *parent = nullptr);

@@ -8,15 +8,12 @@
 
 QV_REGISTRA_TELA(TfrmCadContatosEmailAtendimentoPosServico);
 
-TfrmCadContatosEmailAtendimentoPosServico::TfrmCadContatosEmailAtendimentoPosServico(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadContatosEmailAtendimentoPosServico::TfrmCadContatosEmailAtendimentoPosServico(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadContatosEmailAtendimentoPosServico"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgEmailScript"), QStringLiteral("idEmailScript"));
-    SelectDescrito = QStringLiteral("select E.idEmailScript, E.dsEmail, E.idRegional, R.nmRegional"
-                                    " from tbgEmailScript E left join tbgRegional R on R.idRegional = E.idRegional"
-                                    " where 1 = 1");
-    OrdemDescrita = QStringLiteral("E.idEmailScript, E.dsEmail, E.idRegional");
+    Descreve({"tbgEmailScript", "idEmailScript"}, "E.idEmailScript, E.dsEmail, E.idRegional",
+             "select E.idEmailScript, E.dsEmail, E.idRegional, R.nmRegional"
+             " from tbgEmailScript E left join tbgRegional R on R.idRegional = E.idRegional"
+             " where 1 = 1");
     LimiteDescrito = 100;
     edtEmail = CampoTexto(QStringLiteral("dsEmail"), QStringLiteral("E-mail"));
     edtEmail->setObjectName(QStringLiteral("edtEmail"));

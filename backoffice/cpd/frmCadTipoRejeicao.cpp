@@ -7,13 +7,11 @@
 
 QV_REGISTRA_TELA(TfrmCadTipoRejeicao);
 
-TfrmCadTipoRejeicao::TfrmCadTipoRejeicao(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadTipoRejeicao::TfrmCadTipoRejeicao(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("cpdTipoRejeicao"), QStringLiteral("idTipoRejeicao"));
-    SelectDescrito = QStringLiteral("select idTipoRejeicao, dsTipoRejeicao, dsTipoRejeicao as \"Rejeição\""
-                                    " from cpdTipoRejeicao where 1 = 1");
-    OrdemDescrita = QStringLiteral("dsTipoRejeicao");
+    Descreve({"cpdTipoRejeicao", "idTipoRejeicao"}, "dsTipoRejeicao",
+             "select idTipoRejeicao, dsTipoRejeicao, dsTipoRejeicao as \"Rejeição\""
+             " from cpdTipoRejeicao where 1 = 1");
     edtTipo = CampoTexto(QStringLiteral("dsTipoRejeicao"), QStringLiteral("Tipo"));
     edtTipo->setObjectName(QStringLiteral("edtTipo"));
     edtTipo->setMaxLength(50);

@@ -1,10 +1,10 @@
 #pragma once
 // The registry of rejection types ("Cadastro de Rejeição"): one description per type.
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 
 class QLineEdit;
 
-class TfrmCadTipoRejeicao : public TfrmCad_SP {
+class TfrmCadTipoRejeicao : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadTipoRejeicao(QWidget *parent = nullptr);

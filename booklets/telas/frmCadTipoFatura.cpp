@@ -7,13 +7,11 @@
 
 QV_REGISTRA_TELA(TfrmCadTipoFatura);
 
-TfrmCadTipoFatura::TfrmCadTipoFatura(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadTipoFatura::TfrmCadTipoFatura(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("cntTipoFatura"), QStringLiteral("idTipoFatura"));
-    SelectDescrito = QStringLiteral("select idTipoFatura, nmTipoFatura, dsTipoFatura, nmTipoFatura as \"Tipo de Fatura\","
-                                    " dsTipoFatura as \"Descrição\" from cntTipoFatura where 1 = 1");
-    OrdemDescrita = QStringLiteral("dsTipoFatura");
+    Descreve({"cntTipoFatura", "idTipoFatura"}, "dsTipoFatura",
+             "select idTipoFatura, nmTipoFatura, dsTipoFatura, nmTipoFatura as \"Tipo de Fatura\","
+             " dsTipoFatura as \"Descrição\" from cntTipoFatura where 1 = 1");
     EdtNmTipoFatura = CampoTexto(QStringLiteral("nmTipoFatura"), QStringLiteral("Tipo de Fatura"));
     EdtNmTipoFatura->setObjectName(QStringLiteral("EdtNmTipoFatura"));
     EdtNmTipoFatura->setMaxLength(50);

@@ -1,10 +1,10 @@
 #pragma once
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 
 class QLineEdit;
 
 // "Cadastro de Tipos de Fatura": the invoice types, listed and searched by their description.
-class TfrmCadTipoFatura : public TfrmCad_SP {
+class TfrmCadTipoFatura : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadTipoFatura(QWidget *parent = nullptr);

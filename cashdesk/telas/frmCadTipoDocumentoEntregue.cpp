@@ -8,14 +8,12 @@
 
 QV_REGISTRA_TELA(TfrmCadTipoDocumentoEntregue);
 
-TfrmCadTipoDocumentoEntregue::TfrmCadTipoDocumentoEntregue(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadTipoDocumentoEntregue::TfrmCadTipoDocumentoEntregue(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("cntTipoDocumentoEntregue"), QStringLiteral("idTipo"));
-    SelectDescrito = QStringLiteral("select idTipo, nmDocumento, flAtivo, nmDocumento as \"Tipo\","
-                                    " case when flAtivo then 'Sim' else 'Não' end as \"Ativo\""
-                                    " from cntTipoDocumentoEntregue where 1 = 1");
-    OrdemDescrita = QStringLiteral("nmDocumento");
+    Descreve({"cntTipoDocumentoEntregue", "idTipo"}, "nmDocumento",
+             "select idTipo, nmDocumento, flAtivo, nmDocumento as \"Tipo\","
+             " case when flAtivo then 'Sim' else 'Não' end as \"Ativo\""
+             " from cntTipoDocumentoEntregue where 1 = 1");
     EdtNmTipoDocumento = CampoTexto(QStringLiteral("nmDocumento"), QStringLiteral("Nome"));
     EdtNmTipoDocumento->setObjectName(QStringLiteral("EdtNmTipoDocumento"));
     EdtNmTipoDocumento->setMaxLength(100);

@@ -9,21 +9,17 @@
 
 QV_REGISTRA_TELA(TfrmCadTipoCartao);
 
-TfrmCadTipoCartao::TfrmCadTipoCartao(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadTipoCartao::TfrmCadTipoCartao(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadTipoCartao"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("cntTipoCartao"), QStringLiteral("idTipoCartao"), QStringLiteral("dbo.SPIcntTipoCartao"),
-                   QStringLiteral("dbo.SPUcntTipoCartao"), QStringLiteral("dbo.SPDcntTipoCartao"));
     // Only types whose company and service still exist are listed.
-    SelectDescrito = QStringLiteral(
-        "select T.idTipoCartao, T.nmTipoCartao, T.flIndividual, T.flSolicitaVencimento, T.idEmpresa, T.idServico,"
-        " T.dsSlogan, T.dsMsg1, T.dsMsg2, T.dsMsg3, T.dsMsg4, T.dsMsg5,"
-        " trim(S.dsServico) || ' - ' || translate(to_char(S.vlServico, 'FM999,999,990.00'), ',.', '.,') as \"Servico\","
-        " case when T.flIndividual then 'Sim' else 'Não' end as \"Individual\", E.nmRazaoSocial as \"Empresa\""
-        " from cntTipoCartao T join tbgEmpresa E on E.idEmpresa = T.idEmpresa"
-        " join cntServico S on S.idServico = T.idServico where 1 = 1");
-    OrdemDescrita = QStringLiteral("T.nmTipoCartao");
+    Descreve({"cntTipoCartao", "idTipoCartao", "dbo.SPIcntTipoCartao", "dbo.SPUcntTipoCartao", "dbo.SPDcntTipoCartao"},
+             "T.nmTipoCartao",
+             "select T.idTipoCartao, T.nmTipoCartao, T.flIndividual, T.flSolicitaVencimento, T.idEmpresa, T.idServico,"
+             " T.dsSlogan, T.dsMsg1, T.dsMsg2, T.dsMsg3, T.dsMsg4, T.dsMsg5,"
+             " trim(S.dsServico) || ' - ' || translate(to_char(S.vlServico, 'FM999,999,990.00'), ',.', '.,') as \"Servico\","
+             " case when T.flIndividual then 'Sim' else 'Não' end as \"Individual\", E.nmRazaoSocial as \"Empresa\""
+             " from cntTipoCartao T join tbgEmpresa E on E.idEmpresa = T.idEmpresa"
+             " join cntServico S on S.idServico = T.idServico where 1 = 1");
     CampoTexto(QStringLiteral("nmTipoCartao"), QStringLiteral("Tipo de Cartão:"));
     CampoDescrito(QStringLiteral("nmTipoCartao")).obrigatorio = QStringLiteral("Informe o tipo de cartão.");
     CampoDescrito(QStringLiteral("nmTipoCartao")).apara = true;

@@ -174,18 +174,13 @@ QCheckBox *caixaMarcaTodos(QWidget *pai, const char *nome, QTreeWidget *lista)
 
 } // namespace
 
-TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadTipoContrato::TfrmCadTipoContrato(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadTipoContrato"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("cntTipoContrato"), QStringLiteral("idTipo"), QStringLiteral("SPIcntTipoContrato"),
-                   QStringLiteral("SPUcntTipoContrato"), QStringLiteral("SPDcntTipoContrato"));
-    SelectDescrito = QStringLiteral(
-        "select T.idTipo, T.dsTipo, T.qtDiasCarencia, T.flConsideraEfetivado, T.flCarenciaPorServico, T.flExibeCampoConcorrente,"
-        " case when T.flConsideraEfetivado then 'Sim' else 'Não' end as \"Considera Efetivado\","
-        " case when T.flCarenciaPorServico then 'Sim' else 'Não' end as \"Carência Por Serviço\""
-        " from cntTipoContrato T where 1 = 1");
-    OrdemDescrita = QStringLiteral("T.dsTipo");
+    Descreve({"cntTipoContrato", "idTipo", "SPIcntTipoContrato", "SPUcntTipoContrato", "SPDcntTipoContrato"}, "T.dsTipo",
+             "select T.idTipo, T.dsTipo, T.qtDiasCarencia, T.flConsideraEfetivado, T.flCarenciaPorServico, T.flExibeCampoConcorrente,"
+             " case when T.flConsideraEfetivado then 'Sim' else 'Não' end as \"Considera Efetivado\","
+             " case when T.flCarenciaPorServico then 'Sim' else 'Não' end as \"Carência Por Serviço\""
+             " from cntTipoContrato T where 1 = 1");
     CampoTexto(QStringLiteral("dsTipo"), QStringLiteral("Tipo:"))->setMaxLength(30);
     CampoInteiro(QStringLiteral("qtDiasCarencia"), QStringLiteral("Qtd. Dias de Carência"));
     CampoMarca(QStringLiteral("flConsideraEfetivado"),

@@ -1,9 +1,9 @@
 #pragma once
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 
 // "Cadastro de Tipos de Contrato": the contract types and, on the tab "Carência", their waiting-period
 // rules per service and age band.
-class TfrmCadTipoContrato : public TfrmCad_SP {
+class TfrmCadTipoContrato : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadTipoContrato(QWidget *parent = nullptr);

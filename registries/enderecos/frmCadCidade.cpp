@@ -17,12 +17,9 @@ QV_REGISTRA_TELA(TfrmCadCidade);
 
 TfrmCadCidade::TfrmCadCidade(QWidget *parent) : TfrmCadLugarPai(parent)
 {
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgCidade"), QStringLiteral("idCidade"), QStringLiteral("dbo.SPItbgCidade2"),
-                   QStringLiteral("dbo.SPUtbgCidade2"), QStringLiteral("dbo.SPDtbgCidade"));
-    SelectDescrito = QStringLiteral("select C.idCidade, C.nmCidade, C.idEstado, C.flHomologado, E.nmEstado, E.sgEstado"
-                                    " from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado where 1 = 1");
-    OrdemDescrita = QStringLiteral("C.idCidade");
+    Descreve({"tbgCidade", "idCidade", "dbo.SPItbgCidade2", "dbo.SPUtbgCidade2", "dbo.SPDtbgCidade"}, "C.idCidade",
+             "select C.idCidade, C.nmCidade, C.idEstado, C.flHomologado, E.nmEstado, E.sgEstado"
+             " from tbgCidade C join tbgEstado E on E.idEstado = C.idEstado where 1 = 1");
     ColunaPai = QStringLiteral("idEstado");
     UsaSemelhantes = true;
     TipoSemelhante = TNomesSemelhantes::Tipo::Cidade;

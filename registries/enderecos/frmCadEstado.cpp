@@ -10,13 +10,10 @@ QV_REGISTRA_TELA(TfrmCadEstado);
 
 TfrmCadEstado::TfrmCadEstado(QWidget *parent) : TfrmCadLugarPai(parent)
 {
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgEstado"), QStringLiteral("idEstado"), QStringLiteral("dbo.SPItbgEstado2"),
-                   QStringLiteral("dbo.SPUtbgEstado2"), QStringLiteral("dbo.SPDtbgEstado"));
+    Descreve({"tbgEstado", "idEstado", "dbo.SPItbgEstado2", "dbo.SPUtbgEstado2", "dbo.SPDtbgEstado"}, "E.nmEstado",
+             "select E.idEstado, E.sgEstado, E.nmEstado, E.flHomologado, E.idRegiao, R.nmRegiao"
+             " from tbgEstado E left join tbgRegiao R on R.idRegiao = E.idRegiao where 1 = 1");
     TravaPaiAoAlterar = false;
-    SelectDescrito = QStringLiteral("select E.idEstado, E.sgEstado, E.nmEstado, E.flHomologado, E.idRegiao, R.nmRegiao"
-                                    " from tbgEstado E left join tbgRegiao R on R.idRegiao = E.idRegiao where 1 = 1");
-    OrdemDescrita = QStringLiteral("E.nmEstado");
 
     edtSigla = CampoTexto(QStringLiteral("sgEstado"), QStringLiteral("Sigla"));
     edtSigla->setObjectName(QStringLiteral("edtSigla"));

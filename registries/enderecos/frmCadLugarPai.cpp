@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-TfrmCadLugarPai::TfrmCadLugarPai(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadLugarPai::TfrmCadLugarPai(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
     Formulario = FormularioDados();
     EdtNome = new QLineEdit(tbsDados);

@@ -1,12 +1,12 @@
 #pragma once
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 #include "registries/pessoas/NomesSemelhantes.h"
 
 // Registration window of a place of the address tree (state, city, neighbourhood, district, street):
 // the name, the parent chosen through a picker (locked while altering), the homologation flag written
 // with the user's right, and for cities, neighbourhoods and streets the duplicate and similar-name steps
 // of the save.
-class TfrmCadLugarPai : public TfrmCad_SP {
+class TfrmCadLugarPai : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadLugarPai(QWidget *parent = nullptr);

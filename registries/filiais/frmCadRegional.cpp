@@ -17,14 +17,12 @@ static QIcon amostra(CorRegional::TColor cor)
     return QIcon(p);
 }
 
-TfrmCadRegional::TfrmCadRegional(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadRegional::TfrmCadRegional(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgRegional"), QStringLiteral("idRegional"));
-    SelectDescrito = QStringLiteral("select R.*, N.nmNivelRegional, C.nmCedente, C.dsCedente"
-                                    " from tbgRegional R left join audNivelRegional N on N.idNivelRegional = R.idNivelRegional"
-                                    " left join tbgCedente C on C.idCedente = R.idCedente where 1 = 1");
-    OrdemDescrita = QStringLiteral("R.nmRegional");
+    Descreve({"tbgRegional", "idRegional"}, "R.nmRegional",
+             "select R.*, N.nmNivelRegional, C.nmCedente, C.dsCedente"
+             " from tbgRegional R left join audNivelRegional N on N.idNivelRegional = R.idNivelRegional"
+             " left join tbgCedente C on C.idCedente = R.idCedente where 1 = 1");
     edtNmRegional = CampoTexto(QStringLiteral("nmRegional"), QStringLiteral("Nome da Regional"));
     edtNmRegional->setMaxLength(30);
     CampoDescrito(QStringLiteral("nmRegional")).apara = true;

@@ -1,9 +1,9 @@
 #pragma once
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 #include "core/util/CorRegional.h"
 
 // Registry of the regionals: assignor, level, report colour and flags.
-class TfrmCadRegional : public TfrmCad_SP {
+class TfrmCadRegional : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadRegional(QWidget *parent = nullptr);

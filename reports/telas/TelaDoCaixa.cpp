@@ -26,6 +26,14 @@ QComboBox *NovoCombo(const char *nome)
     return Nomeado<QComboBox>(nullptr, nome);
 }
 
+QComboBox *ComboComRotulo(QBoxLayout *coluna, const char *nome, const QString &rotulo)
+{
+    coluna->addWidget(new QLabel(rotulo));
+    QComboBox *c = NovoCombo(nome);
+    coluna->addWidget(c);
+    return c;
+}
+
 QCheckBox *NovaCaixa(const char *nome, const QString &texto)
 {
     return Nomeado<QCheckBox>(nullptr, nome, texto);

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QBoxLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -28,6 +29,8 @@ namespace caixa {
 QComboBox *NovoCombo(const char *nome);
 QCheckBox *NovaCaixa(const char *nome, const QString &texto);
 QLineEdit *NovaData(const char *nome, const QString &mascara = QStringLiteral("99/99/9999"));
+// A filter's caption and, under it, its named combo, both added to the window's column.
+QComboBox *ComboComRotulo(QBoxLayout *coluna, const char *nome, const QString &rotulo);
 
 // The period of a window: its two edits and the limits the session put on them.
 struct PeriodoDaTela {

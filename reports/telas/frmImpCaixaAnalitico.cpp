@@ -67,12 +67,8 @@ TfrmImpCaixaAnalitico::TfrmImpCaixaAnalitico(QWidget *parent) : TfrmSimples(pare
     }
     rgTipoFatura->button(0)->setChecked(true);
     esquerda->addWidget(grupoTipos);
-    esquerda->addWidget(new QLabel(QStringLiteral("Filial Administrativa do Usuário:")));
-    cmbFilialAdministrativaDoUsuario = caixa::NovoCombo("cmbFilialAdministrativaDoUsuario");
-    esquerda->addWidget(cmbFilialAdministrativaDoUsuario);
-    esquerda->addWidget(new QLabel(QStringLiteral("Filial do Usuário:")));
-    cmbFilialDoUsuario = caixa::NovoCombo("cmbFilialDoUsuario");
-    esquerda->addWidget(cmbFilialDoUsuario);
+    cmbFilialAdministrativaDoUsuario = caixa::ComboComRotulo(esquerda, "cmbFilialAdministrativaDoUsuario", QStringLiteral("Filial Administrativa do Usuário:"));
+    cmbFilialDoUsuario = caixa::ComboComRotulo(esquerda, "cmbFilialDoUsuario", QStringLiteral("Filial do Usuário:"));
     m_usuarios = caixa::NovaListaDeUsuarios(this, {QStringLiteral("Login"), QStringLiteral("Nome"), QStringLiteral("Filial")}, 110,
                                             QStringLiteral("Marca/Desmarca todos"), true,
                                             [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
@@ -102,15 +98,9 @@ TfrmImpCaixaAnalitico::TfrmImpCaixaAnalitico(QWidget *parent) : TfrmSimples(pare
     pnlFiltrosOpcionais->setObjectName(QStringLiteral("pnlFiltrosOpcionais"));
     pnlFiltrosOpcionais->setFixedWidth(340);
     auto *lateral = new QVBoxLayout(pnlFiltrosOpcionais);
-    lateral->addWidget(new QLabel(QStringLiteral("Somente faturas baixadas na Regional:")));
-    cbbRegional = caixa::NovoCombo("cbbRegional");
-    lateral->addWidget(cbbRegional);
-    lateral->addWidget(new QLabel(QStringLiteral("Somente faturas baixadas na Filial Administrativa:")));
-    cmbFilialAdministrativaDaBaixa = caixa::NovoCombo("cmbFilialAdministrativaDaBaixa");
-    lateral->addWidget(cmbFilialAdministrativaDaBaixa);
-    lateral->addWidget(new QLabel(QStringLiteral("Somente dos Clientes Residentes na Cidade:")));
-    cmbCidadeReside = caixa::NovoCombo("cmbCidadeReside");
-    lateral->addWidget(cmbCidadeReside);
+    cbbRegional = caixa::ComboComRotulo(lateral, "cbbRegional", QStringLiteral("Somente faturas baixadas na Regional:"));
+    cmbFilialAdministrativaDaBaixa = caixa::ComboComRotulo(lateral, "cmbFilialAdministrativaDaBaixa", QStringLiteral("Somente faturas baixadas na Filial Administrativa:"));
+    cmbCidadeReside = caixa::ComboComRotulo(lateral, "cmbCidadeReside", QStringLiteral("Somente dos Clientes Residentes na Cidade:"));
     lateral->addWidget(new QLabel(QStringLiteral("Somente Faturas baixadas nas Filiais:")));
     clbFiliaisDaBaixa = new QListWidget;
     clbFiliaisDaBaixa->setObjectName(QStringLiteral("clbFiliaisDaBaixa"));

@@ -28,12 +28,8 @@ TfrmImpCaixaAnaliticoExcell::TfrmImpCaixaAnaliticoExcell(QWidget *parent) : Tfrm
     raiz->addWidget(caixa::CaixaDoPeriodo(QStringLiteral("Data de Pagamento da Fatura"), Periodo));
     EdtDtIni = Periodo.ini;
     EdtDtFim = Periodo.fim;
-    raiz->addWidget(new QLabel(QStringLiteral("Somente Faturas baixadas na Filial Administrativa:")));
-    cbFilialAdm = caixa::NovoCombo("cbFilialAdm");
-    raiz->addWidget(cbFilialAdm);
-    raiz->addWidget(new QLabel(QStringLiteral("Somente Faturas baixadas na Filial:")));
-    cbFilial = caixa::NovoCombo("cbFilial");
-    raiz->addWidget(cbFilial);
+    cbFilialAdm = caixa::ComboComRotulo(raiz, "cbFilialAdm", QStringLiteral("Somente Faturas baixadas na Filial Administrativa:"));
+    cbFilial = caixa::ComboComRotulo(raiz, "cbFilial", QStringLiteral("Somente Faturas baixadas na Filial:"));
     auto *tipos = new QHBoxLayout;
     RdbMensalidadesECartoes = new QRadioButton(QStringLiteral("Mensalidades e Cartões"));
     RdbSomenteMensalidades = new QRadioButton(QStringLiteral("Somente Mensalidades"));

@@ -60,12 +60,8 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     clbTipoFatura->setObjectName(QStringLiteral("clbTipoFatura"));
     clbTipoFatura->setMaximumHeight(120);
     esquerda->addWidget(clbTipoFatura);
-    esquerda->addWidget(new QLabel(QStringLiteral("Filial Administrativa do Usuário:")));
-    cmbFilialAdministrativaDoUsuario = caixa::NovoCombo("cmbFilialAdministrativaDoUsuario");
-    esquerda->addWidget(cmbFilialAdministrativaDoUsuario);
-    esquerda->addWidget(new QLabel(QStringLiteral("Mostrar na lista abaixo somente usuários da Filial:")));
-    cmbFiliaisDoUsuario = caixa::NovoCombo("cmbFiliaisDoUsuario");
-    esquerda->addWidget(cmbFiliaisDoUsuario);
+    cmbFilialAdministrativaDoUsuario = caixa::ComboComRotulo(esquerda, "cmbFilialAdministrativaDoUsuario", QStringLiteral("Filial Administrativa do Usuário:"));
+    cmbFiliaisDoUsuario = caixa::ComboComRotulo(esquerda, "cmbFiliaisDoUsuario", QStringLiteral("Mostrar na lista abaixo somente usuários da Filial:"));
     m_usuarios = caixa::NovaListaDeUsuarios(this, {QStringLiteral("Login"), QStringLiteral("Nome")}, 130,
                                             QStringLiteral("Marca/Desmarca todos"), true,
                                             [this] { ExecutaAcao([this] { MontaUsuarios(); }); });
@@ -87,15 +83,9 @@ TfrmImpCaixaAnaliticoUnificadoNOVO::TfrmImpCaixaAnaliticoUnificadoNOVO(QWidget *
     direita->addWidget(chkApenasResumo);
     direita->addWidget(chkResumoBanco);
     direita->addWidget(chbExibirListaUsuarios);
-    direita->addWidget(new QLabel(QStringLiteral("Somente faturas baixadas na Regional:")));
-    cbbRegional = caixa::NovoCombo("cbbRegional");
-    direita->addWidget(cbbRegional);
-    direita->addWidget(new QLabel(QStringLiteral("Somente faturas baixadas na Filial Administrativa:")));
-    cmbFilialAdministrativaDaBaixa = caixa::NovoCombo("cmbFilialAdministrativaDaBaixa");
-    direita->addWidget(cmbFilialAdministrativaDaBaixa);
-    direita->addWidget(new QLabel(QStringLiteral("Somente dos Clientes Residentes na Cidade: (*)")));
-    CmbCidadeReside = caixa::NovoCombo("CmbCidadeReside");
-    direita->addWidget(CmbCidadeReside);
+    cbbRegional = caixa::ComboComRotulo(direita, "cbbRegional", QStringLiteral("Somente faturas baixadas na Regional:"));
+    cmbFilialAdministrativaDaBaixa = caixa::ComboComRotulo(direita, "cmbFilialAdministrativaDaBaixa", QStringLiteral("Somente faturas baixadas na Filial Administrativa:"));
+    CmbCidadeReside = caixa::ComboComRotulo(direita, "CmbCidadeReside", QStringLiteral("Somente dos Clientes Residentes na Cidade: (*)"));
     auto *listas = new QHBoxLayout;
     auto *baixa = new QVBoxLayout;
     baixa->addWidget(new QLabel(QStringLiteral("Somente Faturas baixadas nas Filiais:")));

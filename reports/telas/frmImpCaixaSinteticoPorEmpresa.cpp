@@ -65,12 +65,8 @@ TfrmImpCaixaSinteticoPorEmpresa::TfrmImpCaixaSinteticoPorEmpresa(QWidget *parent
     listas->addLayout(adm);
     listas->addLayout(fil);
     raiz->addLayout(listas, 1);
-    raiz->addWidget(new QLabel(QStringLiteral("Empresa da baixa da fatura:")));
-    CmbEmpresa = caixa::NovoCombo("CmbEmpresa");
-    raiz->addWidget(CmbEmpresa);
-    raiz->addWidget(new QLabel(QStringLiteral("Tipo de Fatura:")));
-    cbbTipoFatura = caixa::NovoCombo("cbbTipoFatura");
-    raiz->addWidget(cbbTipoFatura);
+    CmbEmpresa = caixa::ComboComRotulo(raiz, "CmbEmpresa", QStringLiteral("Empresa da baixa da fatura:"));
+    cbbTipoFatura = caixa::ComboComRotulo(raiz, "cbbTipoFatura", QStringLiteral("Tipo de Fatura:"));
     btnVisualizar = new QPushButton(QStringLiteral("Visualizar"));
     btnVisualizar->setObjectName(QStringLiteral("btnVisualizar"));
     auto *rodape = new QHBoxLayout;

@@ -32,12 +32,7 @@ TfrmImpSangria::TfrmImpSangria(QWidget *parent) : TfrmSimples(parent)
     EdtDtFim = Periodo.fim;
     Periodo.textoInicial = QStringLiteral("A data inicial digitada é inválida!");
     Periodo.textoFinal = QStringLiteral("A data final digitada é inválida!");
-    const auto combo = [raiz](const char *nome, const QString &rotulo) {
-        raiz->addWidget(new QLabel(rotulo));
-        QComboBox *c = caixa::NovoCombo(nome);
-        raiz->addWidget(c);
-        return c;
-    };
+    const auto combo = [raiz](const char *nome, const QString &rotulo) { return caixa::ComboComRotulo(raiz, nome, rotulo); };
     cmbFiliaisAdministrativas = combo("cmbFiliaisAdministrativas", QStringLiteral("Somente sangrias efetuadas na Filial Administrativa:"));
     cmbFiliais = combo("cmbFiliais", QStringLiteral("Somente sangrias efetuadas na Filial:"));
     cmbFiliaisAdministrativasDosUsuarios =

@@ -18,23 +18,19 @@ namespace {
 const QStringList kEscopos{QStringLiteral("Filial"), QStringLiteral("Filial Adm"), QStringLiteral("Geral")};
 }
 
-TfrmCadMetaAppGerente::TfrmCadMetaAppGerente(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadMetaAppGerente::TfrmCadMetaAppGerente(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadMetaAppGerente"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("appMetaGerente"), QStringLiteral("idMetaGerente"));
-    SelectDescrito = QStringLiteral(
-        "select M.*, trim(T.nmTipoMeta) as nmTipoMeta, to_char(M.dtInicio, 'DD/MM/YYYY') as \"dt. Inicio\","
-        "       to_char(M.dtFinal, 'DD/MM/YYYY') as \"dt. Final\","
-        "       case when M.flGeral then 'Geral' when M.flFilial then 'Por Filial' else 'por Filial Adm' end as nmTipoGeral,"
-        "       case when not M.flPercentual then 'SIM' else 'NÃO' end as MetaValor,"
-        "       coalesce(trim(FA.nmFilialAdministrativa), trim(F.nmFilial), 'GERAL') as nmFilial,"
-        "       case M.flAssociado when true then 'SIM' when false then 'NÃO' else '' end as Associado"
-        "  from appMetaGerente M"
-        "  left join tbgFilial F on F.idFilial = M.idFilial"
-        "  left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = M.idFilialAdministrativa"
-        "  join appTipoMetaGerente T on T.idTipoMeta = M.idTipoMeta where 1 = 1");
-    OrdemDescrita = QStringLiteral("T.nmTipoMeta, M.dtInicio, F.nmFilial");
+    Descreve({"appMetaGerente", "idMetaGerente"}, "T.nmTipoMeta, M.dtInicio, F.nmFilial",
+             "select M.*, trim(T.nmTipoMeta) as nmTipoMeta, to_char(M.dtInicio, 'DD/MM/YYYY') as \"dt. Inicio\","
+             "       to_char(M.dtFinal, 'DD/MM/YYYY') as \"dt. Final\","
+             "       case when M.flGeral then 'Geral' when M.flFilial then 'Por Filial' else 'por Filial Adm' end as nmTipoGeral,"
+             "       case when not M.flPercentual then 'SIM' else 'NÃO' end as MetaValor,"
+             "       coalesce(trim(FA.nmFilialAdministrativa), trim(F.nmFilial), 'GERAL') as nmFilial,"
+             "       case M.flAssociado when true then 'SIM' when false then 'NÃO' else '' end as Associado"
+             "  from appMetaGerente M"
+             "  left join tbgFilial F on F.idFilial = M.idFilial"
+             "  left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = M.idFilialAdministrativa"
+             "  join appTipoMetaGerente T on T.idTipoMeta = M.idTipoMeta where 1 = 1");
     LimiteDescrito = 30;
     cbbTipoMeta = CampoLista(QStringLiteral("idTipoMeta"), QStringLiteral("Tipo De Meta*"),
                              QStringLiteral("select idTipoMeta as chave, nmTipoMeta as texto from appTipoMetaGerente order by idTipoMeta"),

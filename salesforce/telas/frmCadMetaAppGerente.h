@@ -1,5 +1,5 @@
 #pragma once
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 
 class TDataEdt;
 class TFloatEdt;
@@ -8,7 +8,7 @@ class TRadioGrupo;
 // "Metas Gerência": the goals the managers' app shows, each of one type, period and scope (a branch, an
 // administrative branch or general), by value or percentage; type 4 is split into associates and
 // private customers.
-class TfrmCadMetaAppGerente : public TfrmCad_SP {
+class TfrmCadMetaAppGerente : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadMetaAppGerente(QWidget *parent = nullptr);

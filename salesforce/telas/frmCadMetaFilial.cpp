@@ -30,16 +30,12 @@ void LigaValores(TFloatEdt *total, TFloatEdt *parte, TFloatEdt *parceiro)
 
 } // namespace
 
-TfrmCadMetaFilial::TfrmCadMetaFilial(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadMetaFilial::TfrmCadMetaFilial(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadMetaFilial"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgMetaFilial"), QStringLiteral("idMeta"));
-    SelectDescrito = QStringLiteral(
-        "select M.idMeta, trim(F.nmFilial) as \"Filial\", M.nnAno, M.nnAno as \"Ano\", M.qtMeta, M.qtMeta as \"Quantidade\","
-        "       M.vlMeta, M.vlMeta as \"Valor\", M.idFilial, M.vlMetaBalcao, M.qtMetaBalcao, M.vlMetaComercial, M.qtMetaComercial"
-        "  from tbgMetaFilial M join tbgFilial F on F.idFilial = M.idFilial where 1 = 1");
-    OrdemDescrita = QStringLiteral("F.nmFilial, M.nnAno");
+    Descreve({"tbgMetaFilial", "idMeta"}, "F.nmFilial, M.nnAno",
+             "select M.idMeta, trim(F.nmFilial) as \"Filial\", M.nnAno, M.nnAno as \"Ano\", M.qtMeta, M.qtMeta as \"Quantidade\","
+             "       M.vlMeta, M.vlMeta as \"Valor\", M.idFilial, M.vlMetaBalcao, M.qtMetaBalcao, M.vlMetaComercial, M.qtMetaComercial"
+             "  from tbgMetaFilial M join tbgFilial F on F.idFilial = M.idFilial where 1 = 1");
     LimiteDescrito = 0;
     FiltraSempre = true;
     cbbFilial = CampoLista(QStringLiteral("idFilial"), QStringLiteral("Filial"),

@@ -11,21 +11,17 @@
 
 QV_REGISTRA_TELA(TfrmCadProcessoBrisko);
 
-TfrmCadProcessoBrisko::TfrmCadProcessoBrisko(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadProcessoBrisko::TfrmCadProcessoBrisko(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadProcessoBrisko"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("tbgProcessoBrisko"), QStringLiteral("idProcesso"));
     // Only processes of representatives with an active career are listed.
-    SelectDescrito = QStringLiteral(
-        "select P.idProcesso, P.dtCaptacao, P.vlNegociado, P.idTipoProcesso, P.idRepresentante, P.dtPagamento,"
-        "       trim(T.dsTipoProcesso) as dsTipoProcesso, trim(R.nmFuncionario) as nmFuncionario,"
-        "       to_char(P.dtCaptacao, 'DD/MM/YYYY') as \"Dt. Captação\""
-        "  from tbgProcessoBrisko P"
-        "  join tbgTipoProcessoBrisko T on T.idTipoProcesso = P.idTipoProcesso"
-        "  join (select distinct idFuncionario, nmFuncionario from dbFolha.vwCarreiraAtiva) R on R.idFuncionario = P.idRepresentante"
-        " where 1 = 1");
-    OrdemDescrita = QStringLiteral("P.dtCaptacao, P.idProcesso");
+    Descreve({"tbgProcessoBrisko", "idProcesso"}, "P.dtCaptacao, P.idProcesso",
+             "select P.idProcesso, P.dtCaptacao, P.vlNegociado, P.idTipoProcesso, P.idRepresentante, P.dtPagamento,"
+             "       trim(T.dsTipoProcesso) as dsTipoProcesso, trim(R.nmFuncionario) as nmFuncionario,"
+             "       to_char(P.dtCaptacao, 'DD/MM/YYYY') as \"Dt. Captação\""
+             "  from tbgProcessoBrisko P"
+             "  join tbgTipoProcessoBrisko T on T.idTipoProcesso = P.idTipoProcesso"
+             "  join (select distinct idFuncionario, nmFuncionario from dbFolha.vwCarreiraAtiva) R on R.idFuncionario = P.idRepresentante"
+             " where 1 = 1");
     edtCaptacao = CampoData(QStringLiteral("dtCaptacao"), QStringLiteral("Captação"));
     edtCaptacao->setObjectName(QStringLiteral("edtCaptacao"));
     CampoDescrito(QStringLiteral("dtCaptacao")).obrigatorio = QStringLiteral("A data de captação digitada é inválida!");

@@ -1,12 +1,12 @@
 #pragma once
-#include "core/frmCad_SP.h"
+#include "core/CadastroDescrito.h"
 
 class TDataEdt;
 class TFloatEdt;
 
 // "Cadastro de Processo Brisko": processes captured by a representative with an active career; a payment
 // date may be at most 10 days before the server's date (the server refuses it with the screen's message).
-class TfrmCadProcessoBrisko : public TfrmCad_SP {
+class TfrmCadProcessoBrisko : public TfrmCad_SPDescrito {
     Q_OBJECT
 public:
     explicit TfrmCadProcessoBrisko(QWidget *parent = nullptr);

@@ -4,17 +4,13 @@
 
 QV_REGISTRA_TELA(TfrmCadTipoScore);
 
-TfrmCadTipoScore::TfrmCadTipoScore(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadTipoScore::TfrmCadTipoScore(QWidget *parent) : TfrmCad_SPDescrito(parent)
 {
-    setObjectName(QStringLiteral("frmCadTipoScore"));
-    AplicaMetadados(this);
-    DescreveTabela(QStringLiteral("scoTipoScore"), QStringLiteral("idTipoScore"));
+    Descreve({"scoTipoScore", "idTipoScore"}, "nmTipoScore",
+             "select idTipoScore, nmTipoScore, flDesativado, trim(nmTipoScore) as \"Tipo de Score\","
+             "       case when flDesativado then 'Sim' else 'Não' end as \"Desativado\""
+             "  from scoTipoScore where 1 = 1");
     DirecaoChaveInclusao = db::ParamDir::InOut;
-    SelectDescrito = QStringLiteral(
-        "select idTipoScore, nmTipoScore, flDesativado, trim(nmTipoScore) as \"Tipo de Score\","
-        "       case when flDesativado then 'Sim' else 'Não' end as \"Desativado\""
-        "  from scoTipoScore where 1 = 1");
-    OrdemDescrita = QStringLiteral("nmTipoScore");
     edtNome = CampoTexto(QStringLiteral("nmTipoScore"), QStringLiteral("Nome"));
     edtNome->setObjectName(QStringLiteral("edtNome"));
     CampoDescrito(QStringLiteral("nmTipoScore")).obrigatorio = QStringLiteral("Informe o nome do Tipo de Score!");
