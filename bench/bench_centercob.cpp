@@ -93,16 +93,18 @@ int main(int argc, char **argv)
     testsupport::entraComo(env.owner, 990, QStringLiteral("bench"), {106060009, 119010000, 119020000});
     QTemporaryDir pasta;
 
-    // Remittance: generation (one call), the rows read and the file written.
+    // Remittance: generation (one call), then the rows read and the file written as they come, with the
+    // secrets key set as the program has it.
     QElapsedTimer t;
     t.start();
     const int id = centercob::GeraArquivo();
     const double geracao = t.nsecsElapsed() / 1e9;
     t.restart();
-    const QList<centercob::TArquivoRemessa> arqs = centercob::LeArquivos({id}, QString());
-    const double leituraRemessa = t.nsecsElapsed() / 1e9;
-    const QString caminho = centercob::GravaArquivo(arqs.first(), pasta.path());
+    QString caminho;
+    centercob::GravaArquivos({id}, QStringLiteral("chave-de-bench"), pasta.path(),
+                             [&](int, const QString &, const QString &c) { caminho = c; });
     const double escrita = t.nsecsElapsed() / 1e9;
+    const long picoRemessa = testsupport::peakKb();
     QFile f(caminho);
     f.open(QIODevice::ReadOnly);
     const QByteArray bytes = f.readAll();
@@ -132,9 +134,10 @@ int main(int argc, char **argv)
             std::printf("?\n");
     }
     const double brutoRemessa = t.nsecsElapsed() / 1e9;
-    std::printf("remessa: %d mudanças; geração %.3f s; leitura e escrita %.3f s (leitura %.3f s), %.0f registros/s"
-                " (%lld bytes); leitura simples %.3f s; razão %.2f\n",
-                n, geracao, escrita, leituraRemessa, n / escrita, static_cast<long long>(bytes.size()), brutoRemessa, brutoRemessa / escrita);
+    std::printf("remessa: %d mudanças; geração %.3f s; leitura e escrita %.3f s, %.0f registros/s (%lld bytes);"
+                " leitura simples e escrita dos mesmos bytes %.3f s; razão %.2f; pico de memória até aqui %ld kB\n",
+                n, geracao, escrita, n / escrita, static_cast<long long>(bytes.size()), brutoRemessa, brutoRemessa / escrita,
+                picoRemessa);
 
     // Return: an N-line instalment file paying every contract's March invoice.
     QStringList linhas{QStringLiteral("A")};
@@ -159,8 +162,12 @@ int main(int argc, char **argv)
     r.open(QIODevice::WriteOnly);
     r.write(linhas.join(QStringLiteral("\r\n")).toLatin1());
     r.close();
+    linhas.clear();
     t.restart();
-    const centercob::TRetornoLido lido = centercob::LeRetorno(2, linhas);
+    QFile lidoArq(ret);
+    lidoArq.open(QIODevice::ReadOnly);
+    const centercob::TRetornoLido lido = centercob::LeRetorno(2, lidoArq.readAll());
+    lidoArq.close();
     const double leitura = t.nsecsElapsed() / 1e9;
     const int ultimaFatura = env.owner.run(QStringLiteral("select max(idFatura) from cntFatura"), {}).rows[0][0].toInt();
     SondaDeTrava sonda(env.database.ownerParams(), ultimaFatura);
