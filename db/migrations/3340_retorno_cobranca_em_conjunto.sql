@@ -39,7 +39,7 @@ begin
     -- The lines as rows, each with its registration (layout 1: by its number; layout 2: the contract's
     -- latest live one) and, in layout 2, the registration's contract's first invoice due in the payment month.
     create temp table if not exists tmpRetornoCobranca (
-        i integer primary key, linha integer, nnCobranca bigint, cd varchar, dtOc date, vl numeric, dtPg date,
+        i integer not null, linha integer, nnCobranca bigint, cd varchar, dtOc date, vl numeric, dtPg date,
         contrato bigint, cob integer, fat integer) on commit drop;
     delete from tmpRetornoCobranca;
     if p_nnTipoLayout = 1 then
