@@ -3,7 +3,8 @@
 // recorded and settled in its one call (lines per second, and how long the invoices stay locked, as a second
 // connection sees it: an invoice it cannot lock for an update) beside a raw insert of the same detail rows
 // and update of the same invoices with the same columns the settlement writes (who settled it, the user's key
-// checked as the program's is, and when). Prints the ratios (raw time over the program's) and the peak memory.
+// checked as the program's is, and when), both starting from the same invoices (unpaid, vacuumed after an
+// update). Prints the ratios (raw time over the program's) and the peak memory.
 //   bench_centercob [linhas=10000]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -68,6 +70,16 @@ private:
     std::thread m_thread;
 };
 
+// Starts the process's peak memory again from what it holds now (the memory freed given back first), so each
+// step's peak is its own and not the one of the step before.
+void recomecaPico()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -93,16 +105,19 @@ int main(int argc, char **argv)
     testsupport::entraComo(env.owner, 990, QStringLiteral("bench"), {106060009, 119010000, 119020000});
     QTemporaryDir pasta;
 
-    // Remittance: generation (one call), the rows read and the file written.
+    // Remittance: generation (one call), then the rows read and the file written as they come, with the
+    // secrets key set as the program has it.
     QElapsedTimer t;
     t.start();
     const int id = centercob::GeraArquivo();
     const double geracao = t.nsecsElapsed() / 1e9;
+    recomecaPico();
     t.restart();
-    const QList<centercob::TArquivoRemessa> arqs = centercob::LeArquivos({id}, QString());
-    const double leituraRemessa = t.nsecsElapsed() / 1e9;
-    const QString caminho = centercob::GravaArquivo(arqs.first(), pasta.path());
+    QString caminho;
+    centercob::GravaArquivos({id}, QStringLiteral("chave-de-bench"), pasta.path(),
+                             [&](int, const QString &, const QString &c) { caminho = c; });
     const double escrita = t.nsecsElapsed() / 1e9;
+    const long picoRemessa = testsupport::peakKb();
     QFile f(caminho);
     f.open(QIODevice::ReadOnly);
     const QByteArray bytes = f.readAll();
@@ -132,35 +147,46 @@ int main(int argc, char **argv)
             std::printf("?\n");
     }
     const double brutoRemessa = t.nsecsElapsed() / 1e9;
-    std::printf("remessa: %d mudanças; geração %.3f s; leitura e escrita %.3f s (leitura %.3f s), %.0f registros/s"
-                " (%lld bytes); leitura simples %.3f s; razão %.2f\n",
-                n, geracao, escrita, leituraRemessa, n / escrita, static_cast<long long>(bytes.size()), brutoRemessa, brutoRemessa / escrita);
+    std::printf("remessa: %d mudanças; geração %.3f s; leitura e escrita %.3f s, %.0f registros/s (%lld bytes);"
+                " leitura simples e escrita dos mesmos bytes %.3f s; razão %.2f; pico de memória da leitura e escrita %ld kB\n",
+                n, geracao, escrita, n / escrita, static_cast<long long>(bytes.size()), brutoRemessa, brutoRemessa / escrita,
+                picoRemessa);
 
     // Return: an N-line instalment file paying every contract's March invoice.
-    QStringList linhas{QStringLiteral("A")};
+    const QString ret = QDir(pasta.path()).filePath(QStringLiteral("parcelas.txt"));
     {
         db::Query q;
         q.setSQL(QStringLiteral("select cdContrato from cntContrato order by idContrato"));
         q.open();
+        QFile r(ret);
+        r.open(QIODevice::WriteOnly);
+        r.write("A\r\n");
         for (q.first(); !q.eof(); q.next()) {
-            QString d(400, QLatin1Char(' '));
-            d[0] = QLatin1Char('D');
-            d.replace(26, 2, QStringLiteral("02"));
-            d.replace(28, 8, QStringLiteral("15032024"));
-            d.replace(54, 10, QStringLiteral("0000000599"));
-            d.replace(126, 8, QStringLiteral("15032024"));
-            d.replace(369, 25, q.field(0).asString().leftJustified(25, QLatin1Char(' ')));
-            linhas << d;
+            QByteArray d(400, ' ');
+            d[0] = 'D';
+            d.replace(26, 2, "02");
+            d.replace(28, 8, "15032024");
+            d.replace(54, 10, "0000000599");
+            d.replace(126, 8, "15032024");
+            d.replace(369, 25, q.field(0).asString().toLatin1().leftJustified(25, ' '));
+            r.write(d + "\r\n");
         }
+        r.write("Z");
     }
-    linhas << QStringLiteral("Z");
-    const QString ret = QDir(pasta.path()).filePath(QStringLiteral("parcelas.txt"));
-    QFile r(ret);
-    r.open(QIODevice::WriteOnly);
-    r.write(linhas.join(QStringLiteral("\r\n")).toLatin1());
-    r.close();
+    // The invoices as the raw write below finds them: unpaid, their pages vacuumed after an update.
+    const auto limpaFaturas = [&env] {
+        env.owner.exec(QStringLiteral("update cntFatura set dtPago = null, vlPago = null, idPessoaBaixa = null, idFilialBaixa = null,"
+                                      " nmLoginAlteracao = null, dtAlteracao = null;"
+                                      "update cntServicoFatura set vlPago = null"));
+        env.owner.exec(QStringLiteral("vacuum cntFatura, cntServicoFatura"));
+    };
+    limpaFaturas();
+    recomecaPico();
     t.restart();
-    const centercob::TRetornoLido lido = centercob::LeRetorno(2, linhas);
+    QFile lidoArq(ret);
+    lidoArq.open(QIODevice::ReadOnly);
+    const centercob::TRetornoLido lido = centercob::LeRetorno(2, lidoArq.readAll());
+    lidoArq.close();
     const double leitura = t.nsecsElapsed() / 1e9;
     const int ultimaFatura = env.owner.run(QStringLiteral("select max(idFatura) from cntFatura"), {}).rows[0][0].toInt();
     SondaDeTrava sonda(env.database.ownerParams(), ultimaFatura);
@@ -169,15 +195,13 @@ int main(int argc, char **argv)
         centercob::ProcessaRetorno({QStringLiteral("Local"), ret, QString()}, centercob::TConfigCentercob(), {});
     const double retorno = t.nsecsElapsed() / 1e9;
     const double travadas = sonda.para();
+    const long picoRetorno = testsupport::peakKb();
     if (p.situacao != centercob::TProcessamento::Processado) {
         std::printf("retorno falhou: %s\n", qPrintable(p.mensagem));
         return 1;
     }
     t.restart();
-    env.owner.exec(QStringLiteral("update cntFatura set dtPago = null, vlPago = null, idPessoaBaixa = null, idFilialBaixa = null,"
-                                  " nmLoginAlteracao = null, dtAlteracao = null;"
-                                  "update cntServicoFatura set vlPago = null"));
-    env.owner.exec(QStringLiteral("vacuum cntFatura, cntServicoFatura"));
+    limpaFaturas();
     const double limpa = t.nsecsElapsed() / 1e9;
     t.restart();
     env.owner.exec(QStringLiteral(
@@ -194,7 +218,7 @@ int main(int argc, char **argv)
                 " inserção simples %.3f s; razão %.2f (leitura das linhas %.3f s; limpeza %.3f s)\n",
                 n, retorno, n / retorno, p.resultado.qtBaixadas, travadas, brutoRetorno, brutoRetorno / retorno, leitura,
                 limpa);
-    std::printf("pico de memória: %ld kB\n", testsupport::peakKb());
+    std::printf("pico de memória da leitura e do processamento do retorno: %ld kB\n", picoRetorno);
     if (lido.linhas.size() != n)
         return 1;
     return 0;

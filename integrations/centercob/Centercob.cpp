@@ -6,12 +6,14 @@
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
 #include "core/net/Segredos.h"
+#include "core/report/PortaBruta.h"
 #include "core/util/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <memory>
 
 namespace centercob {
 
@@ -119,6 +121,94 @@ QString GravaArquivo(const TArquivoRemessa &a, const QString &pasta)
     return caminho;
 }
 
+namespace {
+
+// The file written as its records come, in Windows-1252 with CR LF after each, a block at a time.
+class ArquivoEmDisco : public TMontadorRemessa::Destino {
+public:
+    ArquivoEmDisco(const QString &pasta, const ArquivoGravado &gravado) : m_pasta(pasta), m_gravado(gravado) {}
+    void abre(int id, const QString &nome) override
+    {
+        m_id = id;
+        m_nome = nome;
+        m_caminho = QDir(m_pasta).filePath(nome);
+        m_arquivo = std::make_unique<QSaveFile>(m_caminho);
+        if (!m_arquivo->open(QIODevice::WriteOnly))
+            throw std::runtime_error(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                                         .arg(m_caminho, m_arquivo->errorString()).toStdString());
+        m_bloco.clear();
+        m_bloco.reserve(kBloco + kTamanhoRegistro + 2);
+    }
+    void registro(const QString &r) override
+    {
+        report::AcrescentaWindows1252(m_bloco, r);
+        m_bloco.append("\r\n", 2);
+        if (m_bloco.size() >= kBloco)
+            descarrega();
+    }
+    void fecha(int, const util::Dinheiro &) override
+    {
+        descarrega();
+        if (!m_arquivo->commit())
+            falhaGravacao();
+        m_arquivo.reset();
+        QFile::setPermissions(m_caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (m_gravado)
+            m_gravado(m_id, m_nome, m_caminho);
+    }
+private:
+    static constexpr qsizetype kBloco = 1 << 20;
+    void descarrega()
+    {
+        if (m_arquivo->write(m_bloco) != m_bloco.size())
+            falhaGravacao();
+        m_bloco.clear();
+    }
+    [[noreturn]] void falhaGravacao()
+    {
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                     .arg(m_caminho, m_arquivo->errorString()).toStdString());
+    }
+    QString m_pasta;
+    const ArquivoGravado &m_gravado;
+    int m_id = 0;
+    QString m_nome, m_caminho;
+    std::unique_ptr<QSaveFile> m_arquivo;
+    QByteArray m_bloco;
+};
+
+} // namespace
+
+void GravaArquivos(const QList<int> &ids, const QString &chaveSegredos, const QString &pasta, const ArquivoGravado &gravado)
+{
+    if (ids.isEmpty())
+        return;
+    QDir().mkpath(pasta);
+    db::Connection *c = db::mainConnection();
+    // The rows come from a cursor a batch at a time; each batch is turned into records and written at once.
+    db::Transaction t(*c);
+    db::Query d(c);
+    d.setSQL(QStringLiteral("declare qv_remessa_centercob no scroll cursor for"
+                            " select * from fnLinhasArquivoCobranca(:ids::integer[], :chave)"));
+    d.bind(QStringLiteral("ids"), db::ArrayDeChaves(ids));
+    d.bind(QStringLiteral("chave"), chaveSegredos);
+    d.execSQL();
+    ArquivoEmDisco destino(pasta, gravado);
+    TMontadorRemessa montador(destino);
+    db::Query lote(c);
+    lote.setSQL(QStringLiteral("fetch forward 2000 from qv_remessa_centercob"));
+    for (;;) {
+        const db::ResultadoBruto r = lote.abreBruto();
+        if (r.linhas() == 0)
+            break;
+        for (const TLinhaRemessa &l : LinhasDaConsulta(r))
+            montador.linha(l);
+    }
+    montador.fim();
+    c->exec(QStringLiteral("close qv_remessa_centercob"));
+    t.commit();
+}
+
 void MarcaEnviado(int idArquivoCobranca)
 {
     TAcao::Proc(QStringLiteral("SPUcntArquivoCobranca"),
@@ -133,11 +223,23 @@ void MarcaEnviado(int idArquivoCobranca)
 
 QStringList SalvaArquivos(const QList<int> &ids, const QString &chaveSegredos, const QString &pasta)
 {
+    // Each file is marked sent once it is on disk: the ones written before a failure too.
+    QList<int> escritos;
     QStringList gravados;
-    for (const TArquivoRemessa &a : LeArquivos(ids, chaveSegredos)) {
-        gravados << GravaArquivo(a, pasta);
-        MarcaEnviado(a.idArquivoCobranca);
+    const auto marca = [&] {
+        for (int id : std::as_const(escritos))
+            MarcaEnviado(id);
+    };
+    try {
+        GravaArquivos(ids, chaveSegredos, pasta, [&](int id, const QString &, const QString &caminho) {
+            escritos << id;
+            gravados << caminho;
+        });
+    } catch (...) {
+        marca();
+        throw;
     }
+    marca();
     return gravados;
 }
 
@@ -148,21 +250,27 @@ TResultadoEnvio EnviaArquivos(const QList<int> &ids, const QString &chaveSegredo
     if (const QString falta = cfg.FaltaConfiguracao(); !falta.isEmpty())
         throw net::NaoConfigurado(falta);
     TResultadoEnvio res;
-    const QList<TArquivoRemessa> arquivos = LeArquivos(ids, chaveSegredos);
-    if (arquivos.isEmpty())
-        return res;
     // The work folder keeps card data for a moment: the user's own.
     QDir().mkpath(pastaTrabalho);
     QFile::setPermissions(pastaTrabalho, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    struct Escrito {
+        int idArquivoCobranca;
+        QString nome;
+    };
+    QList<Escrito> arquivos;
     QStringList locais;
     try {
-        for (const TArquivoRemessa &a : arquivos)
-            locais << GravaArquivo(a, pastaTrabalho);
+        GravaArquivos(ids, chaveSegredos, pastaTrabalho, [&](int id, const QString &nome, const QString &caminho) {
+            arquivos << Escrito{id, nome};
+            locais << caminho;
+        });
     } catch (...) {
         for (const QString &l : std::as_const(locais))
             QFile::remove(l);
         throw;
     }
+    if (arquivos.isEmpty())
+        return res;
 
     net::FtpClient ftp(cfg.envio());
     registra(log, QStringLiteral("Conectando ao servidor '%1'...").arg(cfg.ftp.host));
@@ -172,7 +280,7 @@ TResultadoEnvio EnviaArquivos(const QList<int> &ids, const QString &chaveSegredo
     const net::FtpResult conexao = ftp.list(kEnviados, nomes);
     if (!conexao.ok) {
         registra(log, QStringLiteral("ERRO: ") + conexao.error);
-        for (const TArquivoRemessa &a : arquivos)
+        for (const Escrito &a : std::as_const(arquivos))
             res.falhos << a.nome;
         for (const QString &l : std::as_const(locais))
             QFile::remove(l);
@@ -182,7 +290,7 @@ TResultadoEnvio EnviaArquivos(const QList<int> &ids, const QString &chaveSegredo
     registra(log, QString());
     bool parado = false;
     for (qsizetype i = 0; i < arquivos.size(); ++i) {
-        const TArquivoRemessa &a = arquivos[i];
+        const Escrito &a = arquivos[i];
         if (parado) {
             res.falhos << a.nome;
             continue;
@@ -276,7 +384,7 @@ TProcessamento ProcessaRetorno(const TArquivoRetorno &arq, const TConfigCenterco
             QFile f(arq.local);
             if (!f.open(QIODevice::ReadOnly))
                 throw RetornoInvalido(QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(arq.local, f.errorString()));
-            const TRetornoLido lido = LeRetorno(layout, LinhasDoArquivo(f.readAll()));
+            const TRetornoLido lido = LeRetorno(layout, f.readAll());
             TAcao::Executa([&](TAcao &) { p.resultado = GravaRetorno(nome, lido); });
         } catch (const RetornoInvalido &e) {
             p.situacao = TProcessamento::Erro;

@@ -46,6 +46,11 @@ QList<TArquivoRemessa> LeArquivos(const QList<int> &ids, const QString &chaveSeg
 
 // Writes a file into a folder (owner-only); its full path.
 QString GravaArquivo(const TArquivoRemessa &a, const QString &pasta);
+// Writes the chosen files into a folder (owner-only) as their records are read, a batch of rows at a time,
+// without holding a whole file; `gravado` is told each file (id, name, full path) once it is complete on
+// disk. A failure throws; the file being written then is left out, the ones told already stay.
+using ArquivoGravado = std::function<void(int idArquivoCobranca, const QString &nome, const QString &caminho)>;
+void GravaArquivos(const QList<int> &ids, const QString &chaveSegredos, const QString &pasta, const ArquivoGravado &gravado);
 // Marks a file sent (server time; the security codes it carried are erased).
 void MarcaEnviado(int idArquivoCobranca);
 

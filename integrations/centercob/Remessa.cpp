@@ -159,28 +159,58 @@ QString RegistroTrailer(int qtInclusoes, const util::Dinheiro &total, int seq)
     return r;
 }
 
+void TMontadorRemessa::linha(const TLinhaRemessa &l)
+{
+    if (!m_aberto || l.idArquivoCobranca != m_idArquivo) {
+        fim();
+        m_aberto = true;
+        m_idArquivo = l.idArquivoCobranca;
+        m_sequencia = 0;
+        m_qtInclusoes = 0;
+        m_total = util::Dinheiro();
+        m_destino.abre(l.idArquivoCobranca, NomeArquivoRemessa(l.dtGeracaoArquivo.date(), l.nnArquivoDia));
+        m_destino.registro(RegistroHeader(l.dtGeracaoArquivo.date(), l.nnArquivo));
+        ++m_sequencia;
+    }
+    m_destino.registro(RegistroDetalhe(l, ++m_sequencia));
+    if (l.cdOcorrencia.trimmed() == QLatin1String("I")) {
+        ++m_qtInclusoes;
+        m_total += l.vlParcela;
+    }
+}
+
+void TMontadorRemessa::fim()
+{
+    if (!m_aberto)
+        return;
+    m_aberto = false;
+    m_destino.registro(RegistroTrailer(m_qtInclusoes, m_total, ++m_sequencia));
+    m_destino.fecha(m_qtInclusoes, m_total);
+}
+
 QList<TArquivoRemessa> MontaArquivosRemessa(const QList<TLinhaRemessa> &linhas)
 {
-    QList<TArquivoRemessa> arquivos;
-    for (qsizetype i = 0; i < linhas.size(); ++i) {
-        const TLinhaRemessa &l = linhas[i];
-        if (i == 0 || linhas[i - 1].idArquivoCobranca != l.idArquivoCobranca) {
+    struct EmMemoria : TMontadorRemessa::Destino {
+        QList<TArquivoRemessa> arquivos;
+        void abre(int id, const QString &nome) override
+        {
             TArquivoRemessa a;
-            a.idArquivoCobranca = l.idArquivoCobranca;
-            a.nome = NomeArquivoRemessa(l.dtGeracaoArquivo.date(), l.nnArquivoDia);
-            a.registros << RegistroHeader(l.dtGeracaoArquivo.date(), l.nnArquivo);
+            a.idArquivoCobranca = id;
+            a.nome = nome;
             arquivos << a;
         }
-        TArquivoRemessa &a = arquivos.last();
-        a.registros << RegistroDetalhe(l, int(a.registros.size()) + 1);
-        if (l.cdOcorrencia.trimmed() == QLatin1String("I")) {
-            ++a.qtInclusoes;
-            a.total += l.vlParcela;
+        void registro(const QString &r) override { arquivos.last().registros << r; }
+        void fecha(int qtInclusoes, const util::Dinheiro &total) override
+        {
+            arquivos.last().qtInclusoes = qtInclusoes;
+            arquivos.last().total = total;
         }
-        if (i + 1 == linhas.size() || linhas[i + 1].idArquivoCobranca != l.idArquivoCobranca)
-            a.registros << RegistroTrailer(a.qtInclusoes, a.total, int(a.registros.size()) + 1);
-    }
-    return arquivos;
+    } destino;
+    TMontadorRemessa m(destino);
+    for (const TLinhaRemessa &l : linhas)
+        m.linha(l);
+    m.fim();
+    return destino.arquivos;
 }
 
 QByteArray ConteudoArquivo(const TArquivoRemessa &a)

@@ -57,6 +57,29 @@ QString RegistroHeader(const QDate &geracao, int nnArquivo);
 QString RegistroDetalhe(const TLinhaRemessa &l, int sequencia);
 QString RegistroTrailer(int qtInclusoes, const util::Dinheiro &total, int sequencia);
 
+// The records of files made as their rows come, one at a time (ordered by file, then change): each file
+// starts with its header at its first row and ends with its trailer when a row of another file comes or at
+// fim(). What is made goes to the destination as soon as it is made; nothing is kept.
+class TMontadorRemessa {
+public:
+    struct Destino {
+        virtual ~Destino() = default;
+        virtual void abre(int idArquivoCobranca, const QString &nome) = 0;
+        virtual void registro(const QString &registro) = 0;
+        virtual void fecha(int qtInclusoes, const util::Dinheiro &total) = 0;
+    };
+    explicit TMontadorRemessa(Destino &destino) : m_destino(destino) {}
+    void linha(const TLinhaRemessa &l);
+    void fim();
+private:
+    Destino &m_destino;
+    bool m_aberto = false;
+    int m_idArquivo = 0;
+    int m_sequencia = 0;
+    int m_qtInclusoes = 0;
+    util::Dinheiro m_total;
+};
+
 // The rows (ordered by file, then change) grouped into their files.
 QList<TArquivoRemessa> MontaArquivosRemessa(const QList<TLinhaRemessa> &linhas);
 

@@ -4,6 +4,8 @@
 #include "core/db/SqlText.h"
 #include "core/db/StoredProc.h"
 
+#include <QByteArrayView>
+
 namespace centercob {
 
 namespace {
@@ -18,51 +20,113 @@ namespace {
 constexpr qint64 kMaiorInteiro = 2147483647;
 constexpr qint64 kMaiorValor = Q_INT64_C(9999999999);
 
-// Positions from 1, inclusive.
-QString campo(const QString &linha, int de, int ate)
+// A line of the file as a view of its bytes (Windows-1252: one byte per character); positions from 1, inclusive.
+QByteArrayView campo(QByteArrayView linha, int de, int ate)
 {
-    return linha.mid(de - 1, ate - de + 1);
+    return linha.sliced(qMin<qsizetype>(de - 1, linha.size()), qMax<qsizetype>(0, qMin<qsizetype>(ate - de + 1, linha.size() - de + 1)));
 }
 
-bool campoDeDigitos(const QString &s)
+// The blanks QString::trimmed drops from a Windows-1252 text read as Latin-1.
+bool branco(char c)
+{
+    const uchar u = uchar(c);
+    return u == ' ' || (u >= 9 && u <= 13) || u == 0x85 || u == 0xa0;
+}
+
+QByteArrayView aparado(QByteArrayView v)
+{
+    while (!v.isEmpty() && branco(v.front()))
+        v = v.sliced(1);
+    while (!v.isEmpty() && branco(v.back()))
+        v.chop(1);
+    return v;
+}
+
+bool campoDeDigitos(QByteArrayView s)
 {
     if (s.isEmpty())
         return false;
-    for (QChar ch : s)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+    for (char ch : s)
+        if (ch < '0' || ch > '9')
             return false;
     return true;
 }
 
 // A digits-only field read as a number: leading zeros do not count; a value above `maximo` (the column's
 // largest) is refused.
-qint64 numeroDaLinha(int n, const QString &linha, int de, int ate, const QString &nome, qint64 maximo)
+qint64 numeroDaLinha(int n, QByteArrayView linha, int de, int ate, const QString &nome, qint64 maximo)
 {
-    const QString v = campo(linha, de, ate).trimmed();
+    const QByteArrayView v = aparado(campo(linha, de, ate));
     if (!campoDeDigitos(v))
         falha(n, QStringLiteral("o campo %1 (posições %2 a %3) não é numérico.").arg(nome).arg(de).arg(ate));
     qsizetype zeros = 0;
-    while (zeros < v.size() - 1 && v[zeros] == QLatin1Char('0'))
+    while (zeros < v.size() - 1 && v[zeros] == '0')
         ++zeros;
-    const QStringView digitos = QStringView(v).mid(zeros);
-    const qint64 valor = digitos.size() <= 18 ? digitos.toLongLong() : -1;
+    const QByteArrayView digitos = v.sliced(zeros);
+    qint64 valor = -1;
+    if (digitos.size() <= 18) {
+        valor = 0;
+        for (char ch : digitos)
+            valor = valor * 10 + (ch - '0');
+    }
     if (valor < 0 || valor > maximo)
         falha(n, QStringLiteral("o campo %1 (posições %2 a %3) passa do maior valor aceito, %4.")
                      .arg(nome).arg(de).arg(ate).arg(maximo));
     return valor;
 }
 
-QDate dataDaLinha(int n, const QString &linha, int de, const QString &nome, bool podeFaltar)
+int doisDigitos(QByteArrayView v, int i) { return (v[i] - '0') * 10 + (v[i + 1] - '0'); }
+
+QDate dataDaLinha(int n, QByteArrayView linha, int de, const QString &nome, bool podeFaltar)
 {
-    const QString v = campo(linha, de, de + 7);
-    if (podeFaltar && v.trimmed().isEmpty())
+    const QByteArrayView v = campo(linha, de, de + 7);
+    if (podeFaltar && aparado(v).isEmpty())
         return QDate();
     if (!campoDeDigitos(v) || v.size() != 8)
         falha(n, QStringLiteral("o campo %1 (posições %2 a %3) não é numérico.").arg(nome).arg(de).arg(de + 7));
-    const QDate d = QDate::fromString(v, QStringLiteral("ddMMyyyy"));
+    // ddMMyyyy
+    const QDate d(doisDigitos(v, 4) * 100 + doisDigitos(v, 6), doisDigitos(v, 2), doisDigitos(v, 0));
     if (!d.isValid() || d.year() < 1900 || d.year() > 2100)
         falha(n, QStringLiteral("a data %1 (posições %2 a %3) é inválida.").arg(nome).arg(de).arg(de + 7));
     return d;
+}
+
+// The detail lines of a file read as views of its bytes, each with its number from 1.
+TRetornoLido leLinhas(int layout, const QList<QByteArrayView> &linhas)
+{
+    TRetornoLido r;
+    r.layout = layout;
+    r.totalLinhas = int(linhas.size());
+    for (int i = 0; i < linhas.size(); ++i) {
+        const QByteArrayView l = linhas[i];
+        const int n = i + 1;
+        if (!l.startsWith('D'))
+            continue;
+        if (layout == 1) {
+            if (l.size() < 785)
+                falha(n, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 785.").arg(l.size()));
+            r.cobrancas << numeroDaLinha(n, l, 774, 783, QStringLiteral("cobrança"), kMaiorInteiro);
+            const QByteArrayView cd = campo(l, 784, 785);
+            if (!campoDeDigitos(cd) || cd.size() != 2)
+                falha(n, QStringLiteral("o código de ocorrência (posições 784 a 785) não é numérico."));
+            r.codigos << QString::fromLatin1(cd);
+        } else {
+            if (l.size() < 394)
+                falha(n, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 394.").arg(l.size()));
+            const QByteArrayView cd = campo(l, 27, 28);
+            if (!campoDeDigitos(cd) || cd.size() != 2)
+                falha(n, QStringLiteral("o código de ocorrência (posições 27 a 28) não é numérico."));
+            r.codigos << QString::fromLatin1(cd);
+            r.datasOcorrencia << dataDaLinha(n, l, 29, QStringLiteral("da ocorrência"), true);
+            // The amount's last digit is a tenth of a real: cents are the number times ten.
+            const qint64 decimos = numeroDaLinha(n, l, 55, 64, QStringLiteral("valor"), kMaiorValor);
+            r.valores << util::Dinheiro::centavos(decimos * 10);
+            r.datasPagamento << dataDaLinha(n, l, 127, QStringLiteral("de pagamento"), false);
+            r.contratos << numeroDaLinha(n, l, 370, 394, QStringLiteral("contrato"), kMaiorInteiro);
+        }
+        r.linhas << n;
+    }
+    return r;
 }
 
 QString listaNumeros(const QVector<qint64> &v)
@@ -121,41 +185,37 @@ QStringList LinhasDoArquivo(const QByteArray &conteudo)
     return linhas;
 }
 
+TRetornoLido LeRetorno(int layout, const QByteArray &conteudo)
+{
+    // The lines as views of the file's bytes, split as LinhasDoArquivo splits them (CR LF or LF; an empty
+    // last line is no line).
+    QList<QByteArrayView> linhas;
+    linhas.reserve(conteudo.count('\n') + 1);
+    QByteArrayView resto(conteudo);
+    for (;;) {
+        const qsizetype fim = resto.indexOf('\n');
+        QByteArrayView l = fim < 0 ? resto : resto.first(fim);
+        if (l.endsWith('\r'))
+            l.chop(1);
+        linhas << l;
+        if (fim < 0)
+            break;
+        resto = resto.sliced(fim + 1);
+    }
+    if (linhas.last().isEmpty())
+        linhas.removeLast();
+    return leLinhas(layout, linhas);
+}
+
 TRetornoLido LeRetorno(int layout, const QStringList &linhas)
 {
-    TRetornoLido r;
-    r.layout = layout;
-    r.totalLinhas = int(linhas.size());
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString &l = linhas[i];
-        const int n = i + 1;
-        if (!l.startsWith(QLatin1Char('D')))
-            continue;
-        if (layout == 1) {
-            if (l.size() < 785)
-                falha(n, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 785.").arg(l.size()));
-            r.cobrancas << numeroDaLinha(n, l, 774, 783, QStringLiteral("cobrança"), kMaiorInteiro);
-            const QString cd = campo(l, 784, 785);
-            if (!campoDeDigitos(cd) || cd.size() != 2)
-                falha(n, QStringLiteral("o código de ocorrência (posições 784 a 785) não é numérico."));
-            r.codigos << cd;
-        } else {
-            if (l.size() < 394)
-                falha(n, QStringLiteral("a linha tem %1 caracteres; o detalhe tem pelo menos 394.").arg(l.size()));
-            const QString cd = campo(l, 27, 28);
-            if (!campoDeDigitos(cd) || cd.size() != 2)
-                falha(n, QStringLiteral("o código de ocorrência (posições 27 a 28) não é numérico."));
-            r.codigos << cd;
-            r.datasOcorrencia << dataDaLinha(n, l, 29, QStringLiteral("da ocorrência"), true);
-            // The amount's last digit is a tenth of a real: cents are the number times ten.
-            const qint64 decimos = numeroDaLinha(n, l, 55, 64, QStringLiteral("valor"), kMaiorValor);
-            r.valores << util::Dinheiro::centavos(decimos * 10);
-            r.datasPagamento << dataDaLinha(n, l, 127, QStringLiteral("de pagamento"), false);
-            r.contratos << numeroDaLinha(n, l, 370, 394, QStringLiteral("contrato"), kMaiorInteiro);
-        }
-        r.linhas << n;
-    }
-    return r;
+    QList<QByteArray> bytes;
+    bytes.reserve(linhas.size());
+    QList<QByteArrayView> vistas;
+    vistas.reserve(linhas.size());
+    for (const QString &l : linhas)
+        vistas << bytes.emplace_back(l.toLatin1());
+    return leLinhas(layout, vistas);
 }
 
 TResultadoRetorno GravaRetorno(const QString &nmArquivo, const TRetornoLido &r)

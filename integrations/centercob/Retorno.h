@@ -41,6 +41,8 @@ int LayoutDoArquivo(const QString &nome);
 // The lines of a file's text (CR LF or LF). Throws RetornoInvalido naming the line and the problem (never the
 // line's text). A digits-only field is read as a number: leading zeros are accepted, a value too large refused.
 TRetornoLido LeRetorno(int layout, const QStringList &linhas);
+// The same reading straight from the file's bytes, its lines kept as views of them (split as LinhasDoArquivo).
+TRetornoLido LeRetorno(int layout, const QByteArray &conteudo);
 QStringList LinhasDoArquivo(const QByteArray &conteudo);
 
 // What the server answered for a processed file.

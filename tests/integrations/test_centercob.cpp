@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -235,6 +236,59 @@ TEST(CentercobRetorno, CamposNumericosComparadosComoNumero)
     }
 }
 
+// The file's bytes are read as the lines LinhasDoArquivo gives: the same details, numbers and errors for
+// every way a file may end its lines, blank lines, and blanks of Windows-1252 around a number.
+TEST(CentercobRetorno, BytesLidosComoAsLinhasDoArquivo)
+{
+    const auto det = [](const QByteArray &contrato, const QByteArray &valor = "0000012345") {
+        QByteArray d(400, ' ');
+        d[0] = 'D';
+        d.replace(26, 2, "02");
+        d.replace(28, 8, "15032024");
+        d.replace(54, 10, valor);
+        d.replace(126, 8, "15032024");
+        d.replace(369, contrato.size(), contrato);
+        return d;
+    };
+    const QByteArray a = det("123456"), b = det("\xa0" "77\xa0"), ruim = det("123456", "00000123X5");
+    const QByteArray casos[] = {
+        "A\r\n" + a + "\r\n" + b + "\r\nZ\r\n",
+        "A\n" + a + "\n" + b + "\nZ",
+        "A\r\n" + a + "\r\n\r\n" + b + "\r\n\r\n",
+        a + "\r",
+        "\r",
+        "",
+        "A\r\n" + a + "\r\n" + ruim + "\r\nZ\r\n",
+        "A\n\n" + ruim,
+    };
+    for (const QByteArray &conteudo : casos) {
+        SCOPED_TRACE(conteudo.left(12).toStdString() + "... " + std::to_string(conteudo.size()) + " bytes");
+        QString esperado, lido;
+        TRetornoLido porLinhas, porBytes;
+        try {
+            porLinhas = LeRetorno(2, LinhasDoArquivo(conteudo));
+        } catch (const RetornoInvalido &e) {
+            esperado = e.motivo();
+        }
+        try {
+            porBytes = LeRetorno(2, conteudo);
+        } catch (const RetornoInvalido &e) {
+            lido = e.motivo();
+        }
+        EXPECT_EQ(lido, esperado);
+        EXPECT_EQ(porBytes.totalLinhas, porLinhas.totalLinhas);
+        EXPECT_EQ(porBytes.linhas, porLinhas.linhas);
+        EXPECT_EQ(porBytes.contratos, porLinhas.contratos);
+        EXPECT_EQ(porBytes.codigos, porLinhas.codigos);
+        EXPECT_EQ(porBytes.datasPagamento, porLinhas.datasPagamento);
+        EXPECT_EQ(porBytes.datasOcorrencia, porLinhas.datasOcorrencia);
+        ASSERT_EQ(porBytes.valores.size(), porLinhas.valores.size());
+        for (qsizetype i = 0; i < porBytes.valores.size(); ++i)
+            EXPECT_EQ(porBytes.valores[i].emCentavos(), porLinhas.valores[i].emCentavos());
+    }
+    EXPECT_EQ(LeRetorno(2, casos[0]).contratos, (QVector<qint64>{123456, 77})) << "the blanks around a number";
+}
+
 // ---------------------------------------------------------------- with the database
 
 namespace {
@@ -446,6 +500,80 @@ TEST_F(Centercob, RetornoDeOcorrenciasGuardaOHistorico)
     EXPECT_EQ(p.resultado.qtDetalhes, 1);
     EXPECT_EQ(p.resultado.qtDesconhecidas, 1);
     EXPECT_EQ(ownerValue("select cdOcorrencia from cntArquivoCobrancaRet_Detalhes where idCobranca = :i", {{"i", a}}).toString(), "00");
+}
+
+// A contract with a newer cancelled registration and two invoices due in the payment month: each line is
+// recorded once, with the latest live registration, and settles the month's first invoice due that is not
+// deleted.
+TEST_F(Centercob, RetornoAchaACobrancaVivaEAPrimeiraFaturaDoMes)
+{
+    const int viva = inclui(cobrancaValida());
+    const int cancelada = inclui(cobrancaValida());
+    TAcao::Executa([&](TAcao &x) { CancelaCobranca(x, cancelada); });
+    sql("insert into cntFatura (idFatura, idContrato, cdReferencia, dtVencimento, vlFatura, flExcluida) overriding system value"
+        " values (73, 9001, '03/2024', '2024-03-05', 120.50, false), (74, 9001, '03/2024', '2024-03-01', 120.50, true)");
+    const QString arq = tmp.path() + QStringLiteral("/mes.txt");
+    grava(arq, {QStringLiteral("A"), linhaParcela("02", "0000012345", "15032024", "123456"),
+                linhaParcela("02", "0000001000", "16032024", "123456"), QStringLiteral("Z")});
+    const TProcessamento p = ProcessaRetorno({QStringLiteral("Local"), arq, QString()}, TConfigCentercob(), {});
+    ASSERT_EQ(p.situacao, TProcessamento::Processado) << p.mensagem.toStdString();
+    EXPECT_EQ(p.resultado.qtDetalhes, 2);
+    EXPECT_EQ(p.resultado.qtBaixadas, 1);
+    EXPECT_EQ(p.resultado.qtJaPagas, 1);
+    EXPECT_EQ(p.resultado.relatorio, QStringLiteral("Linha 3: fatura 73 já paga."));
+    EXPECT_EQ(ownerValue("select string_agg(idFatura || ':' || idCobranca, ' ' order by idDetalhe)"
+                         "  from cntArquivoCobrancaRet_Detalhes").toString(),
+              QStringLiteral("73:%1 73:%1").arg(viva));
+    EXPECT_EQ(ownerValue("select string_agg(idFatura || '=' || coalesce(vlPago::text, '-'), ' ' order by idFatura)"
+                         "  from cntFatura where idFatura >= 72").toString(),
+              QStringLiteral("72=- 73=1234.50 74=-"));
+}
+
+// The remittance written as its rows are fetched, a batch at a time: files longer than a batch come out
+// byte for byte as the ones made in memory, each told once it is on disk; a file that cannot be written
+// stops the saving, and the files saved before it are marked sent.
+TEST_F(Centercob, RemessaGravadaEmLotesComoAMontadaEmMemoria)
+{
+    inclui(cobrancaValida());
+    sql("insert into cntCobranca (idContrato, cdTipoCobranca, nnUnidadeConsumidora, dtFaturamento, dtVencimento,"
+        " nmTitularConta, cdCPFCNPJTitular, dsEndereco, nnEndereco, nmBairro, nmCidade, cdUF, cdCEP, cdConcessionaria,"
+        " dtVencimentoPrimeira, vlParcela, nnCliente)"
+        " select 9001, 'E', '12345' || g, '2024-03-01', '2024-03-20', 'CLIENTE ' || g, '52998224725', 'RUA ' || g, '10',"
+        " 'CENTRO', 'RUSSAS', 'CE', '62900000', '73', '2024-04-10', g / 100.0, g::text from generate_series(1, 2100) g;"
+        "insert into cntArquivoCobranca_Detalhes (idCobranca, cdOcorrencia)"
+        " select idCobranca, case when idCobranca % 7 = 0 then 'A' else 'I' end from cntCobranca"
+        "  where idCobranca not in (select idCobranca from cntArquivoCobranca_Detalhes) order by 1");
+    const int grande = GeraArquivo();
+    inclui(cobrancaValida());
+    const int pequeno = GeraArquivo();
+    const QList<TArquivoRemessa> emMemoria = LeArquivos({grande, pequeno}, QStringLiteral("chave-de-teste"));
+    ASSERT_EQ(emMemoria.size(), 2);
+    ASSERT_EQ(emMemoria[0].registros.size(), 2103);
+
+    const QString pasta = tmp.path() + QStringLiteral("/remessa");
+    QStringList contados;
+    GravaArquivos({pequeno, grande}, QStringLiteral("chave-de-teste"), pasta,
+                  [&](int id, const QString &nome, const QString &caminho) {
+                      contados << QStringLiteral("%1 %2").arg(id).arg(nome);
+                      EXPECT_TRUE(QFile::exists(caminho)) << "told once it is on disk";
+                  });
+    ASSERT_EQ(contados, (QStringList{QStringLiteral("%1 %2").arg(grande).arg(emMemoria[0].nome),
+                                     QStringLiteral("%1 %2").arg(pequeno).arg(emMemoria[1].nome)}));
+    for (const TArquivoRemessa &a : emMemoria) {
+        QFile f(QDir(pasta).filePath(a.nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << a.nome.toStdString();
+        EXPECT_TRUE(f.readAll() == ConteudoArquivo(a)) << a.nome.toStdString();
+        EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    }
+
+    // The second file cannot be written (a folder holds its name): the first is saved and marked sent.
+    const QString outra = tmp.path() + QStringLiteral("/outra");
+    QDir().mkpath(outra + QLatin1Char('/') + emMemoria[1].nome);
+    EXPECT_THROW(SalvaArquivos({grande, pequeno}, QStringLiteral("chave-de-teste"), outra), std::runtime_error);
+    EXPECT_TRUE(QFileInfo(QDir(outra).filePath(emMemoria[0].nome)).isFile());
+    EXPECT_EQ(ownerValue("select string_agg((dtEnviado is not null)::text, ' ' order by idArquivoCobranca)"
+                         "  from cntArquivoCobranca").toString(),
+              QStringLiteral("true false"));
 }
 
 // ---------------------------------------------------------------- the agency's FTP peer
