@@ -271,15 +271,20 @@ QString colunasJanela(const QString &chaves, int kind, const QString &ordem)
 }
 
 // The window's list of the keys bound as :contratos and :pessoas (the dependants' persons for the dependant
-// kinds), ordered by `ordem`.
-QString listaJanela(int kind, const QString &ordem)
+// kinds), unordered, and ordered by `ordem`.
+QString linhasLista(bool dep)
 {
-    const bool dep = BuscaPorDependente(kind);
     QString sql = QString::fromLatin1(kColunasLista);
     sql.replace(QLatin1String("%CTEDEPENDENTE%"), dep ? QString::fromLatin1(kCteDependenteLista) : QString());
     sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependenteLista) : QString());
     sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependenteLista) : QString());
-    return sql + ordemJanela(ordem, dep);
+    return sql;
+}
+
+QString listaJanela(int kind, const QString &ordem)
+{
+    const bool dep = BuscaPorDependente(kind);
+    return linhasLista(dep) + ordemJanela(ordem, dep);
 }
 
 // The columns of the window's list (listaJanela) and their types, in its order.
@@ -303,15 +308,11 @@ QString listaJanelaSeguinte(int kind, const QString &ordem)
     QStringList tipos;
     for (const auto &[nome, tipo] : colunasLista(dep))
         tipos << QString::fromLatin1(nome) + QLatin1Char(' ') + QString::fromLatin1(tipo);
-    QString sql = QString::fromLatin1(kColunasLista);
-    sql.replace(QLatin1String("%CTEDEPENDENTE%"), dep ? QString::fromLatin1(kCteDependenteLista) : QString());
-    sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependenteLista) : QString());
-    sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependenteLista) : QString());
     // The list's order over the union's columns: the same columns, under the union's name.
     QString ordemU = OrdemJanela(ordem, dep);
     if (ordemU.startsWith(QLatin1String("CO."), Qt::CaseInsensitive))
         ordemU = ordemU.mid(3);
-    return QStringLiteral("select U.* from (") + sql
+    return QStringLiteral("select U.* from (") + linhasLista(dep)
            + QStringLiteral(" union all select A.* from json_to_recordset(:anteriores::json) A(") + tipos.join(QStringLiteral(", "))
            + QStringLiteral(")) U order by U.") + ordemU
            + (dep ? QStringLiteral(", U.idContrato, U.sqDependente") : QStringLiteral(", U.idContrato"));
