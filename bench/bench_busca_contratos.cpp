@@ -1,6 +1,7 @@
 // Contract search over a large base: latency of the contract window's searches (name prefix of holders and
 // dependants: 1 and 2 letters, a first name, three words, a second page (read when the list reaches its
-// end, the first shown before); contract number, CPFs, old code)
+// end, the first shown before: the holders' by one letter, the dependants' by two letters and by a first
+// name); contract number, CPFs, old code)
 // and of the contract picker's (name prefix; number and CPF), each as the screen runs it (the name kinds:
 // the first page's keys, then the rows of those keys), beside the raw reference of the same run: a bare
 // index probe of the same keys. Median and 95th percentile of each kind, rows shown, the ratios, and
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using testsupport::Medida;
@@ -105,30 +107,35 @@ int main(int argc, char **argv)
         return abre(busca.sqlLista(QStringLiteral("CO.cdContrato"), params), params);
     };
     // The second page as the window reads it when the list reaches its end: the first page was read and
-    // shown before (outside the time), then the next page's keys and the list of both pages.
+    // shown before (outside the time: each search's list is kept, as the window keeps it), then the next
+    // page's keys and the list of both pages (the first page's rows given back as they are).
     std::vector<contrato::BuscaNome> primeiras;
+    std::vector<std::unique_ptr<db::Query>> listas;
     auto preparaSegunda = [&](int tipo, const std::function<QString(int)> &texto) {
         primeiras.assign(vezes, contrato::BuscaNome());
+        listas.clear();
         for (int i = 0; i < vezes; ++i) {
             QVariantMap params;
             primeiras[i].iniciaJanela(tipo, texto(i));
             primeiras[i].proximaPagina();
-            abre(primeiras[i].sqlLista(QStringLiteral("CO.cdContrato"), params), params);
+            listas.push_back(std::make_unique<db::Query>());
+            listas.back()->setSQL(primeiras[i].sqlLista(QStringLiteral("CO.cdContrato"), params));
+            listas.back()->bind(params);
+            listas.back()->open();
         }
     };
     // QV_BENCH_EXPLAIN=1: the plan of the second page's list, as it ran (analyze, buffers).
-    auto explicaSegunda = [&](contrato::BuscaNome &busca) {
-        QVariantMap params;
-        const QString sql = busca.sqlLista(QStringLiteral("CO.cdContrato"), params);
+    auto explicaSegunda = [&](const QString &sql, const QVariantMap &params) {
         testsupport::imprimePlano(db::mainConnection(), QStringLiteral("analyze, buffers"), sql, params);
     };
     auto segunda = [&](int i) {
         QVariantMap params;
         contrato::BuscaNome &busca = primeiras[i % primeiras.size()];
         busca.proximaPagina();
+        const QString sql = busca.sqlListaSeguinte(QStringLiteral("CO.cdContrato"), *listas[i % listas.size()], params);
         if (i == 1 && !qEnvironmentVariableIsEmpty("QV_BENCH_EXPLAIN"))
-            explicaSegunda(busca);
-        return abre(busca.sqlLista(QStringLiteral("CO.cdContrato"), params), params);
+            explicaSegunda(sql, params);
+        return abre(sql, params);
     };
     auto seletor = [&](int tipo, const QString &texto, bool dependentes) {
         QVariantMap params;
@@ -177,6 +184,12 @@ int main(int argc, char **argv)
         {"window: holder, 1 letter, page 2", segunda,
          [&](int i) { return nomesCru("nmExibido", "T", letra.at(i % letra.size()), 2); },
          [&] { preparaSegunda(1, [&](int i) { return letra.at(i % letra.size()); }); }},
+        {"window: dependant, 2 letters, page 2", segunda,
+         [&](int i) { return nomesCru("nmExibido", "D", duas.at((i + 3) % duas.size()), 2); },
+         [&] { preparaSegunda(2, [&](int i) { return duas.at((i + 3) % duas.size()); }); }},
+        {"window: dependant, first name, page 2", segunda,
+         [&](int i) { return nomesCru("nmExibido", "D", primeiro(i + 1), 2); },
+         [&] { preparaSegunda(2, [&](int i) { return primeiro(i + 1); }); }},
         {"window: holder, 2 letters", [&](int i) { return janela(1, duas.at(i % duas.size())); },
          [&](int i) { return nomesCru("nmExibido", "T", duas.at(i % duas.size())); }},
         {"window: holder, first name", [&](int i) { return janela(1, primeiro(i)); },
@@ -210,7 +223,7 @@ int main(int argc, char **argv)
         {"picker: CPF + dependants", [&](int i) { return seletor(3, cpf(contratos + contrato(i)), true); },
          [&](int i) { return chaveCru(porCPFDependente, cpf(contratos + contrato(i))); }},
     };
-    std::printf("%-34s %9s %9s %7s | %9s %9s | %7s %7s\n", "search (program's SQL | raw probe)", "median", "p95", "rows",
+    std::printf("%-38s %9s %9s %7s | %9s %9s | %7s %7s\n", "search (program's SQL | raw probe)", "median", "p95", "rows",
                 "raw med.", "raw p95", "x med.", "x p95");
     for (const Tipo &t : tipos) {
         if (t.prepara)
@@ -221,7 +234,7 @@ int main(int argc, char **argv)
             t.prepara();
         const Medida md = mede(vezes, t.busca);
         const Medida cr = mede(vezes, t.bruta);
-        std::printf("%-34s %6.2f ms %6.2f ms %7.1f | %6.2f ms %6.2f ms | %7.1f %7.1f  %s\n", t.nome, md.mediana, md.p95,
+        std::printf("%-38s %6.2f ms %6.2f ms %7.1f | %6.2f ms %6.2f ms | %7.1f %7.1f  %s\n", t.nome, md.mediana, md.p95,
                     md.linhas, cr.mediana, cr.p95, md.mediana / std::max(cr.mediana, 1e-3), md.p95 / std::max(cr.p95, 1e-3),
                     md.mediana < 5 && md.p95 < 20 ? "goal met" : "GOAL MISSED");
     }

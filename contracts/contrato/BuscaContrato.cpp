@@ -5,6 +5,10 @@
 #include "core/db/SqlText.h"
 #include "core/util/Validadores.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace contrato {
 
 namespace {
@@ -90,6 +94,10 @@ const char *const kCteDependenteLista = R"(,
      D as materialized (select D.idContrato, D.idPessoa, D.idParentesco, D.sqDependente
                           from cntDependente D where D.idPessoa = any(:pessoas::integer[])),
      PD as materialized (select V.idPessoa, V.nmPessoa from vwPessoa V where V.idPessoa = any(:pessoas::integer[])))";
+// The dependant's order among the contract's, which breaks the ties of the list's order.
+const char *const kColunasDependenteLista =
+    "       PD.nmPessoa as Dependente, PA.dsParentesco as Parentesco, PD.idPessoa as idPessoaDependente,\n"
+    "       D.sqDependente,\n";
 const char *const kJoinDependenteLista =
     "  join D on D.idContrato = K.idContrato and D.idPessoa = K.idPessoaDependente\n"
     "  join PD on PD.idPessoa = D.idPessoa\n"
@@ -263,15 +271,51 @@ QString colunasJanela(const QString &chaves, int kind, const QString &ordem)
 }
 
 // The window's list of the keys bound as :contratos and :pessoas (the dependants' persons for the dependant
-// kinds), ordered by `ordem`.
+// kinds), unordered, and ordered by `ordem`.
+QString linhasLista(bool dep)
+{
+    QString sql = QString::fromLatin1(kColunasLista);
+    sql.replace(QLatin1String("%CTEDEPENDENTE%"), dep ? QString::fromLatin1(kCteDependenteLista) : QString());
+    sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependenteLista) : QString());
+    sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependenteLista) : QString());
+    return sql;
+}
+
 QString listaJanela(int kind, const QString &ordem)
 {
     const bool dep = BuscaPorDependente(kind);
-    QString sql = QString::fromLatin1(kColunasLista);
-    sql.replace(QLatin1String("%CTEDEPENDENTE%"), dep ? QString::fromLatin1(kCteDependenteLista) : QString());
-    sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependente) : QString());
-    sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependenteLista) : QString());
-    return sql + ordemJanela(ordem, dep);
+    return linhasLista(dep) + ordemJanela(ordem, dep);
+}
+
+// The columns of the window's list (listaJanela) and their types, in its order.
+QList<QPair<const char *, const char *>> colunasLista(bool dep)
+{
+    QList<QPair<const char *, const char *>> r = {
+        {"idcontrato", "integer"}, {"cdcontrato", "integer"}, {"nmpessoa", "varchar"}, {"nmlogradouro", "varchar"},
+        {"nnenderecoreside", "varchar"}, {"nmbairro", "varchar"}, {"nmcidade", "varchar"}, {"nmestado", "varchar"}};
+    if (dep)
+        r << qMakePair("dependente", "varchar") << qMakePair("parentesco", "varchar")
+          << qMakePair("idpessoadependente", "integer") << qMakePair("sqdependente", "integer");
+    r << qMakePair("nmfilial", "varchar") << qMakePair("nmstatus", "varchar");
+    return r;
+}
+
+// The window's list of the keys bound as :contratos and :pessoas with the rows of `anterior` (bound as
+// :anteriores, a JSON array of rows) given back as they are, all in the list's order.
+QString listaJanelaSeguinte(int kind, const QString &ordem)
+{
+    const bool dep = BuscaPorDependente(kind);
+    QStringList tipos;
+    for (const auto &[nome, tipo] : colunasLista(dep))
+        tipos << QString::fromLatin1(nome) + QLatin1Char(' ') + QString::fromLatin1(tipo);
+    // The list's order over the union's columns: the same columns, under the union's name.
+    QString ordemU = OrdemJanela(ordem, dep);
+    if (ordemU.startsWith(QLatin1String("CO."), Qt::CaseInsensitive))
+        ordemU = ordemU.mid(3);
+    return QStringLiteral("select U.* from (") + linhasLista(dep)
+           + QStringLiteral(" union all select A.* from json_to_recordset(:anteriores::json) A(") + tipos.join(QStringLiteral(", "))
+           + QStringLiteral(")) U order by U.") + ordemU
+           + (dep ? QStringLiteral(", U.idContrato, U.sqDependente") : QStringLiteral(", U.idContrato"));
 }
 
 // The picker's rows of the keys `chaves` finds (idContrato, idPessoa, Tipo), by name: the whole rows, or
@@ -559,6 +603,7 @@ int BuscaNome::proximaPagina()
         return 0;
     QVariantMap params;
     auto q = db::NovaQuery(sqlPagina(params), nullptr, params);
+    m_inicioPagina = linhas();
     int lidas = 0;
     for (q->first(); !q->eof(); q->next(), ++lidas) {
         m_contratos << q->value(QStringLiteral("idContrato")).toInt();
@@ -579,6 +624,29 @@ QString BuscaNome::sqlLista(const QString &ordem, QVariantMap &params) const
     params[QStringLiteral("contratos")] = listaSql(m_contratos);
     params[QStringLiteral("pessoas")] = listaSql(m_pessoas);
     return listaJanela(m_kind, ordem);
+}
+
+QString BuscaNome::sqlListaSeguinte(const QString &ordem, const db::Query &anterior, QVariantMap &params) const
+{
+    params.clear();
+    params[QStringLiteral("contratos")] = listaSql(m_contratos.mid(m_inicioPagina));
+    params[QStringLiteral("pessoas")] = listaSql(m_pessoas.mid(m_inicioPagina));
+    QList<int> colunas;
+    const auto nomes = colunasLista(BuscaPorDependente(m_kind));
+    for (const auto &c : nomes)
+        colunas << anterior.fieldIndex(QString::fromLatin1(c.first));
+    QJsonArray linhas;
+    for (int r = 0; r < anterior.recordCount(); ++r) {
+        QJsonObject linha;
+        for (int i = 0; i < nomes.size(); ++i) {
+            const QVariant v = colunas[i] < 0 ? QVariant() : anterior.cell(r, colunas[i]);
+            linha.insert(QString::fromLatin1(nomes[i].first),
+                         v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue::fromVariant(v));
+        }
+        linhas.append(linha);
+    }
+    params[QStringLiteral("anteriores")] = QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+    return listaJanelaSeguinte(m_kind, ordem);
 }
 
 QString BuscaNome::sqlSeletor(QVariantMap &params) const

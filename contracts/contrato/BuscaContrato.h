@@ -88,6 +88,10 @@ public:
     // `ordem`, as OrdemJanela reads it; see CompletaLinhasJanela) and the picker's (CompletaLinhasSeletor).
     QString sqlLista(const QString &ordem, QVariantMap &params) const;
     QString sqlSeletor(QVariantMap &params) const;
+    // The window's list after a new page (proximaPagina): `anterior`, the list of the pages before in the
+    // same order (sqlLista or this), gives its rows back as they are, and only the new page's keys are read;
+    // the rows and their order are those sqlLista gives.
+    QString sqlListaSeguinte(const QString &ordem, const db::Query &anterior, QVariantMap &params) const;
 
 private:
     enum class Nomes { Exibido, Civil, Social };
@@ -98,6 +102,7 @@ private:
     Nomes m_nomes = Nomes::Exibido;
     bool m_titulares = true, m_dependentes = false;
     QList<int> m_contratos, m_pessoas;
+    int m_inicioPagina = 0;   // where the keys of the last page read start
     QStringList m_tipos;
     QVariant m_nome, m_pessoa, m_contrato, m_tipo;   // the last key read; null before the first page
     void inicia(int kind, const QString &texto);

@@ -433,14 +433,16 @@ void TfrmCadastroDeContrato::MontaQry(bool PreencherCampos)
     abreBusca(PreencherCampos);
 }
 
-void TfrmCadastroDeContrato::abreBusca(bool PreencherCampos)
+void TfrmCadastroDeContrato::abreBusca(bool PreencherCampos, bool paginaNova)
 {
     QVariantMap params;
     const int kind = cmbLocalizaPor->currentIndex();
-    // A name search lists only what the grid shows; a row is read whole when the window first needs it.
-    const QString sql = Nomes.ativa() ? Nomes.sqlLista(Lista->Order, params)
-                                      : contrato::SqlBuscaJanela(kind, Lista->TextoBuscado(), PreencherCampos,
-                                                                 ChaveID, Lista->Order, params);
+    // A name search lists only what the grid shows; a row is read whole when the window first needs it. A new
+    // page reads only its own keys: the rows shown come back as they are.
+    const QString sql = !Nomes.ativa() ? contrato::SqlBuscaJanela(kind, Lista->TextoBuscado(), PreencherCampos,
+                                                                  ChaveID, Lista->Order, params)
+                        : paginaNova && QRY->active() ? Nomes.sqlListaSeguinte(Lista->Order, *QRY, params)
+                                                      : Nomes.sqlLista(Lista->Order, params);
     QRY->close();
     if (Nomes.ativa())
         contrato::CompletaLinhasJanela(*QRY, kind);
@@ -478,7 +480,7 @@ void TfrmCadastroDeContrato::MaisLinhas()
                 atual << QRY->value(c);
         if (Nomes.proximaPagina() == 0)
             return;
-        abreBusca();
+        abreBusca(false, true);
         // The row that was current stays current.
         if (atual.isEmpty() || !QRY->locate(chave, atual))
             QRY->first();

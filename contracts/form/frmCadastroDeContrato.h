@@ -202,7 +202,7 @@ protected:
 private:
     void criaControles();
     // Runs the window's query: the rows of the name search's keys read, else the kind's own search.
-    void abreBusca(bool PreencherCampos = false);
+    void abreBusca(bool PreencherCampos = false, bool paginaNova = false);
     void ligaCampos();
     void escolheTitular(bool juridica);
     void tbsDadosShow(bool daLista);

@@ -16,6 +16,34 @@ bool TemCuringa(const QString &texto)
 {
     return texto.contains(QLatin1Char('%')) || texto.contains(QLatin1Char('_')) || texto.contains(QLatin1Char('\\'));
 }
+
+// The sales of one source (coluna = valor: "idUsuarioCadastro" or "idFilial") whose name holds a fragment of one
+// or two letters (no wildcard), the first `limite` in name order. The source's first names in order are read
+// until the page is full, which is enough when the fragment is common; when the first of them do not fill it,
+// the source's sales that hold the piece come from the pieces' index (fnPartesNomeVenda), so a source where the
+// fragment is rare or absent is not read whole.
+QString SondaFragmentoCurto(const QString &coluna, const QString &valor, const QString &contem, const QString &confere,
+                            int limite)
+{
+    const QString pagina = QString::number(limite);
+    // Names read in order before the pieces' index is asked.
+    const QString lidas = QString::number(20 * limite);
+    const auto emOrdem = [&](const QString &a) {
+        return QStringLiteral("select %1.idVenda, %1.nmCliente from (select B.idVenda, B.nmCliente from comVenda B where B.")
+                   .arg(a)
+               + coluna + QStringLiteral(" = ") + valor + QStringLiteral(" order by B.nmCliente, B.idVenda limit ") + lidas
+               + QStringLiteral(") %1 where (%1.nmCliente || '')").arg(a) + contem + confere.arg(a + QStringLiteral(".idVenda"));
+    };
+    const QString marca = (coluna == QLatin1String("idFilial") ? QStringLiteral("'f'") : QStringLiteral("'u'"))
+                          + QStringLiteral(" || ") + valor + QStringLiteral(" || ':' || lower(:texto)");
+    return QStringLiteral("(") + emOrdem(QStringLiteral("W")) + QStringLiteral(" order by W.nmCliente, W.idVenda limit ") + pagina
+           + QStringLiteral(") union all (select B.idVenda, B.nmCliente from comVenda B"
+                            " where public.fnPartesNomeVenda(B.nmCliente, B.idFilial, B.idUsuarioCadastro) @> array[")
+           + marca + QStringLiteral("] and B.") + coluna + QStringLiteral(" = ") + valor + QStringLiteral(" and B.nmCliente") + contem
+           + confere.arg(QStringLiteral("B.idVenda")) + QStringLiteral(" and (select count(*) from (") + emOrdem(QStringLiteral("X"))
+           + QStringLiteral(" limit ") + pagina + QStringLiteral(") Y) < ") + pagina
+           + QStringLiteral(" order by B.nmCliente, B.idVenda limit ") + pagina + QStringLiteral(")");
+}
 } // namespace
 
 ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
@@ -176,11 +204,15 @@ ConsultaLista MontaQryVendas(const TSessaoUsuario &sessao, const FiltroLista &f)
             // in order, through the index that starts with the source, until its page is full; a user who sees
             // more branches reads the whole base's names in order. The names are compared as written out
             // (`|| ''`), so the trigram index, of no use under three letters, is not read whole for them.
+            const bool curto = texto.size() <= 2 && !TemCuringa(texto);
             chaves = escolhe(
                 QStringLiteral("select distinct K.idVenda, K.nmCliente from (")
                     + porFonte([&](const QString &coluna, const QString &valor) {
+                          const QString contem = QStringLiteral(" ilike '%' || :texto || '%'");
+                          if (curto)
+                              return SondaFragmentoCurto(coluna, valor, contem, confere, c.limite);
                           return QStringLiteral("select B.idVenda, B.nmCliente from comVenda B where B.") + coluna + QStringLiteral(" = ") + valor
-                                 + QStringLiteral(" and (B.nmCliente || '') ilike '%' || :texto || '%'") + confere.arg(QStringLiteral("B.idVenda"))
+                                 + QStringLiteral(" and (B.nmCliente || '')") + contem + confere.arg(QStringLiteral("B.idVenda"))
                                  + QStringLiteral(" order by B.nmCliente, B.idVenda limit ") + limite;
                       })
                     + QStringLiteral(") K"),

@@ -19,9 +19,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 using testsupport::DbTest;
 
@@ -423,4 +425,65 @@ TEST_F(BuscaContratos, DependantListShowsEachContractOfThePerson)
     EXPECT_EQ(lista(), (QStringList{"89986/ZENOBIA DUPLA", "89993/ZENOBIA DUPLA"}));
     sql("delete from cntDependente where idContrato = 5002 and idPessoa = 19996");
     EXPECT_EQ(lista(), (QStringList{"89993/ZENOBIA DUPLA"}));
+}
+
+// The next page of the window's name kinds reads only its own keys and gives the rows shown back: for every
+// column the list is ordered by, either way, the list after the second page holds exactly the rows the whole
+// list of both pages' keys gives, in its order (columns with ties and with nulls among them), each once.
+TEST_F(BuscaContratos, SecondPageKeepsTheListOrderOfEveryColumn)
+{
+    sql("insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) values (932, 'AVENIDA B', '13010-001', 921);"
+        "update cntContrato set idLogradouroReside = null where idContrato % 7 = 0;"
+        "update cntContrato set idLogradouroReside = 932, nnEnderecoReside = null where idContrato % 7 = 3;"
+        "insert into cntStatus (idStatus, nmStatus, flAtivo) values (2, 'SUSPENSO', true) on conflict do nothing;"
+        "update cntContrato set idStatus = 2 where idContrato % 5 = 1;"
+        "insert into TbgParentesco (idParentesco, dsParentesco) values (951, 'FILHO'), (952, 'CÔNJUGE');"
+        "update cntDependente set idParentesco = 951 + idPessoa % 2 where idPessoa % 3 <> 0;");
+    // The rows of a list with the columns `nomes`.
+    const auto linhasDaLista = [](const db::Query &q, const QStringList &nomes) {
+        QStringList r;
+        for (int i = 0; i < q.recordCount(); ++i) {
+            QStringList campos;
+            for (const QString &c : nomes) {
+                const QVariant v = q.cell(i, q.fieldIndex(c));
+                campos << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            r << campos.join('|');
+        }
+        return r;
+    };
+    TfrmCadastroDeContrato f;
+    f.resize(1000, 700);
+    f.show();
+    for (const auto &[tipo, texto] : {std::pair{1, "a"}, std::pair{2, "p"}}) {
+        const bool dep = tipo == 2;
+        const int colunas = dep ? 4 : 9;
+        for (int coluna = 0; coluna < colunas; ++coluna) {
+            for (const bool desce : {false, true}) {
+                f.cmbLocalizaPor->setCurrentIndex(tipo);
+                f.EdtTextoLocaliza->setText(texto);
+                f.BtnLocaliza->click();
+                ASSERT_EQ(f.QRY->recordCount(), 100);
+                // The column's title orders the first page (a second click turns the order).
+                do
+                    emit f.Lista->dbg->horizontalHeader()->sectionClicked(coluna);
+                while (f.Lista->Order.trimmed().endsWith(QLatin1String("DESC")) != desce);
+                f.Lista->dbg->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+                const QString ordem = f.Lista->Order;
+                SCOPED_TRACE(QStringLiteral("%1 %2").arg(texto, ordem).toStdString());
+                // The whole list of the same two pages' keys, read at once.
+                contrato::BuscaNome inteira;
+                inteira.iniciaJanela(tipo, texto);
+                inteira.proximaPagina();
+                inteira.proximaPagina();
+                QVariantMap params;
+                auto q = db::NovaQuery(inteira.sqlLista(ordem, params), nullptr, params);
+                const QStringList esperadas = linhasDaLista(*q, q->fieldNames());
+                ASSERT_GT(esperadas.size(), 100);   // the second page holds rows
+                EXPECT_EQ(QSet<QString>(esperadas.begin(), esperadas.end()).size(), esperadas.size());
+                EXPECT_EQ(linhasDaLista(*f.QRY, q->fieldNames()), esperadas);
+            }
+        }
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
 }

@@ -340,3 +340,31 @@ TEST_F(Venda, BuscasDoUsuarioDeFilialLeemSoOQueEleVe)
                                         " where N.idFilial is distinct from V.idFilial"
                                         "    or N.idUsuarioCadastro is distinct from V.idUsuarioCadastro")).toInt(), 0);
 }
+
+// A fragment of one or two letters that few of a large branch's names hold: the names read in order do not
+// fill the page, and the rest comes from the names' pieces, as the sales are now (moved, renamed, deleted).
+TEST_F(Venda, FragmentoCurtoRaroNumaFilialGrande)
+{
+    entraComo(9002, QStringLiteral("supervisora"), {106060018, 109000011});
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (170, 'FILIAL SUL') on conflict do nothing;"
+        "insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, nmCidade, cdCPF, idUsuarioCadastro, dtRegistro)"
+        " select 10000 + g, 114, 1, 'BRUNO SOUZA ' || g, 'RUSSAS', lpad(g::text, 11, '0'),"
+        "        case when g % 3 = 0 then 9001 end, localtimestamp - g * interval '1 minute'"
+        "   from generate_series(1, 2300) g;"
+        // after them in name order: few hold \"na\", \"zu\"
+        "insert into comVenda (cdContrato, idTipoVenda, idFilial, nmCliente, nmCidade, cdCPF, idUsuarioCadastro, dtRegistro)"
+        " select 20000 + g, 114, (array[1, 1, 170])[1 + g % 3], (array['ZULEIDE NAVES', 'Zuna Lima'])[1 + g % 2] || ' ' || g,"
+        "        'CRATO', lpad((20000 + g)::text, 11, '0'), (array[9002, 9001, null])[1 + g % 5 % 3],"
+        "        localtimestamp - g * interval '1 minute'"
+        "   from generate_series(1, 420) g;"
+        "update comVenda set flExcluida = true where cdContrato between 20001 and 20010;"
+        "update comVenda set idFilial = 170 where cdContrato between 20011 and 20030 and idFilial = 1;"
+        "update comVenda set idFilial = 1 where cdContrato between 20031 and 20040;"
+        "update comVenda set idUsuarioCadastro = 9002 where cdContrato between 20041 and 20050;"
+        "update comVenda set nmCliente = 'BRUNA ' || cdContrato where cdContrato between 10001 and 10005;"
+        "insert into segVisibilidadeFilial (idUsuario, idFilial) values (9002, 1)");
+    const QString visiveis = QStringLiteral("V.idUsuarioCadastro = 9002 or V.idFilial = 1");
+    conferePaginas(visiveis, {{lpNomeCliente, "na"}, {lpNomeCliente, "zU"}, {lpNomeCliente, "a"}, {lpNomeCliente, "é"},
+                              {lpNomeCliente, "o"}, {lpNomeCliente, "qz"}}, 3);
+    EXPECT_GT(vendasQueContem(visiveis, lpNomeCliente, QStringLiteral("na")).size(), 2 * PaginaBuscaVenda);
+}
