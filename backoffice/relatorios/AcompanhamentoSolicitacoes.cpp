@@ -194,7 +194,7 @@ const char *const kJuntaValores =
 
 // The booklet-printing event of each sale of T: the latest history of type 8 or 9 on or after the sale.
 // The histories of the sales' contracts and the sales go through one ordered pass per contract, from
-// the latest date back (a history before a sale of the same instant): at each sale, the greatest history
+// the latest date back (at the same instant the history comes first): at each sale, the greatest history
 // key met so far is the latest of those on or after it. Linear in histories plus sales, however many
 // sales a contract has (the summaries ask only whether there is one).
 const char *const kImpressao =
