@@ -1,13 +1,14 @@
 // The back office's follow-up report over a year of requests: its listing and its two per-branch
 // summaries beside a plain read of the request rows they cover, and their ratios, in consecutive runs
 // on one connection.
-//   bench_acompanhamento [requests=50000] [runs=10]
+//   bench_acompanhamento [requests=50000] [runs=10]   (ten times the volume: 500000)
 #include "tests/support/BenchEnv.h"
 #include "backoffice/relatorios/AcompanhamentoSolicitacoes.h"
 #include "core/db/Query.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 using testsupport::Medida;
 using testsupport::mede;
@@ -199,6 +200,11 @@ int main(int argc, char **argv)
     }
     std::printf("rows: plain read %d, listing %d, counts %d, values %d\n", linhasCru, linhas[0], linhas[1], linhas[2]);
     std::printf("worst ratio: listing %.2f, counts %.2f, values %.2f\n", pior[0], pior[1], pior[2]);
+    // The process's peak memory: the loaded rows of the three statements and the plain read, held as the
+    // screen holds them (compare between volumes).
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    std::printf("peak memory: %ld MB\n", uso.ru_maxrss / 1024);
     // How PostgreSQL planned the report statements it kept prepared on the connection.
     db::Query p(&env.dm.ADOConnection1);
     p.setSQL(QStringLiteral("select coalesce(sum(generic_plans), 0) as genericos, coalesce(sum(custom_plans), 0) as proprios"

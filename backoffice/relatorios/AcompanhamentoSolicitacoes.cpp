@@ -175,14 +175,16 @@ void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, boo
     q.texto(QStringLiteral(", T as not materialized (select * from TV union all select * from TA union all select * from TM)"));
 }
 
-// The service value of the sales (VV) and of the add-ons (VA), each detail table read once for the set.
+// The service value of the sales (VV) and of the add-ons (VA): the detail rows joined to the set (one row
+// per sale in TV, one per request in TA) and summed once, so the planner sees the set's size and joins the
+// tables whole instead of looking each sale up.
 const char *const kValores =
-    ", VV as (select SV.idVenda, sum(CS.vlServico) as vlServico from comServicoVenda SV"
-    "  join cntServico CS on CS.idServico = SV.idServico"
-    "  where SV.idVenda in (select TV.idVenda from TV) group by SV.idVenda)"
-    ", VA as (select A.idSolicitacao, sum(CS.vlServico) as vlServico from cpdAditivo A"
-    "  join cntServico CS on CS.idServico = A.idServico"
-    "  where A.idSolicitacao in (select TA.idSolicitacao from TA) group by A.idSolicitacao)";
+    ", VV as (select TV.idVenda, sum(CS.vlServico) as vlServico from TV"
+    "  join comServicoVenda SV on SV.idVenda = TV.idVenda"
+    "  join cntServico CS on CS.idServico = SV.idServico group by TV.idVenda)"
+    ", VA as (select TA.idSolicitacao, sum(CS.vlServico) as vlServico from TA"
+    "  join cpdAditivo A on A.idSolicitacao = TA.idSolicitacao"
+    "  join cntServico CS on CS.idServico = A.idServico group by TA.idSolicitacao)";
 
 // A row's service value after the joins of kValores.
 const char *const kValor =
@@ -190,13 +192,20 @@ const char *const kValor =
 const char *const kJuntaValores =
     " left join VV on VV.idVenda = T.idVenda left join VA on VA.idSolicitacao = T.idSolicitacao";
 
-// The booklet-printing event of each sale of T: the latest history of type 8 or 9 on or after the sale,
-// the contracts' histories read once (the summaries ask only whether there is one).
+// The booklet-printing event of each sale of T: the latest history of type 8 or 9 on or after the sale.
+// The histories of the sales' contracts and the sales go through one ordered pass per contract, from
+// the latest date back (at the same instant the history comes first): at each sale, the greatest history
+// key met so far is the latest of those on or after it. Linear in histories plus sales, however many
+// sales a contract has (the summaries ask only whether there is one).
 const char *const kImpressao =
-    ", IMP as (select X.idVenda, H.dtHistorico from (select TV.idVenda, max(H.idHistoricoContrato) as idHistoricoContrato from TV"
-    "  join cntHistoricoContrato H on H.cdContrato = TV.cdContrato and H.idTipoHistorico in (8, 9)"
-    "   and H.dtHistorico >= TV.dtAdesao group by TV.idVenda) X"
-    "  join cntHistoricoContrato H on H.idHistoricoContrato = X.idHistoricoContrato)";
+    ", IMP as (select X.idVenda, H.dtHistorico from (select X.idVenda, X.k,"
+    "   max(X.idHistoricoContrato) over (partition by X.cdContrato order by X.dt desc, X.k rows unbounded preceding)"
+    "    as idHistoricoContrato"
+    "   from (select H.cdContrato, H.dtHistorico as dt, 0 as k, H.idHistoricoContrato, null::integer as idVenda"
+    "    from cntHistoricoContrato H where H.idTipoHistorico in (8, 9) and H.dtHistorico is not null"
+    "     and H.cdContrato in (select TV.cdContrato from TV)"
+    "    union all select TV.cdContrato, TV.dtAdesao, 1, null, TV.idVenda from TV where TV.dtAdesao is not null) X) X"
+    "  join cntHistoricoContrato H on H.idHistoricoContrato = X.idHistoricoContrato where X.k = 1)";
 
 QString Data(const QString &coluna)
 {
