@@ -15,7 +15,10 @@ namespace cashdesk {
 // ---------------------------------------------------------------- pre-contract adhesions
 
 TframeBaixaAdesaoPreContrato::TframeBaixaAdesaoPreContrato(QWidget *parent)
-    : TframeBaixaDebito(QStringLiteral("frameBaixaAdesaoPreContrato"), QStringLiteral("Adesão de Pré-Contrato"), parent)
+    : TframeBaixaDebito(QStringLiteral("frameBaixaAdesaoPreContrato"), QStringLiteral("Adesão de Pré-Contrato"),
+                        {"cdContrato", QStringLiteral("da Adesao: "),
+                         QStringLiteral("Não existem Faturas Abertas neste Pré-Contrato!")},
+                        parent)
 {
     lblCdContrato = Cabecalho(QStringLiteral("Contrato:"), "lblCdContrato", 0, 0);
     lblDtVenda = Cabecalho(QStringLiteral("Dt. Venda:"), "lblDtVenda", 0, 1);
@@ -73,11 +76,6 @@ QString TframeBaixaAdesaoPreContrato::SqlFaturasPagas() const
         " order by F.dtVencimento desc");
 }
 
-QString TframeBaixaAdesaoPreContrato::DocumentoDoRecibo() const
-{
-    return QStringLiteral("da Adesao: ") + TextoCampo("cdContrato");
-}
-
 void TframeBaixaAdesaoPreContrato::Avisos()
 {
     // The payroll-loan notice needs a contract: the one whose number is the sale's contract code.
@@ -98,12 +96,15 @@ bool TframeBaixaAdesaoPreContrato::PosBaixa(int idFatura, const QDateTime &dtPag
 // ---------------------------------------------------------------- plan migrations
 
 TframeBaixaMigracaoPlano::TframeBaixaMigracaoPlano(QWidget *parent)
-    : TframeBaixaDebito(QStringLiteral("frameBaixaMigracaoPlano"), QStringLiteral("Migração de Plano"), parent)
+    : TframeBaixaDebito(QStringLiteral("frameBaixaMigracaoPlano"), QStringLiteral("Migração de Plano"),
+                        {"cdContrato", QStringLiteral("da Migração: "),
+                         QStringLiteral("Não existem Faturas Abertas neste contrato!")},
+                        parent)
 {
-    lblCdContrato = Cabecalho(QStringLiteral("Contrato:"), "lblCdContrato", 0, 0);
-    lblNmStatus = Cabecalho(QStringLiteral("Status:"), "lblNmStatus", 0, 1);
-    lblDtAdesao2 = Cabecalho(QStringLiteral("Adesão:"), "lblDtAdesao2", 0, 2);
-    lblNmPessoa = Cabecalho(QStringLiteral("Associado:"), "lblNmPessoa", 1, 0);
+    CabecalhoDoDocumento({{&lblCdContrato, QStringLiteral("Contrato:"), "lblCdContrato", "cdContrato"},
+                          {&lblNmStatus, QStringLiteral("Status:"), "lblNmStatus", "nmStatus"},
+                          {&lblDtAdesao2, QStringLiteral("Adesão:"), "lblDtAdesao2", "dtAdesao", true}},
+                         QStringLiteral("Associado:"));
     lblPontoReferencia = Detalhe(QStringLiteral("Ponto Referência:"), "lblPontoReferencia");
 
     auto *titulo = new QLabel(QStringLiteral("Serviços do Contrato:"), pnlDetalhes);
@@ -133,7 +134,7 @@ TframeBaixaMigracaoPlano::~TframeBaixaMigracaoPlano() = default;
 
 void TframeBaixaMigracaoPlano::MontaDadosPrincipais(int ID)
 {
-    AbrePrincipal(QStringLiteral(
+    if (!MostraPrincipal(QStringLiteral(
                       "select CO.idContrato, CO.cdContrato,"
                       "       (select max(V.dtNovaAdesao) from vwContratoAdesao V where V.idContrato = CO.idContrato) as dtAdesao,"
                       "       CO.dsComplementoReside, CO.dsPontoRefReside, CO.nnEnderecoReside, CO.dtAssinaturaContrato,"
@@ -149,17 +150,10 @@ void TframeBaixaMigracaoPlano::MontaDadosPrincipais(int ID)
                       "  left join vwEndereco EF on EF.idLogradouro = FI.idLogradouro"
                       "  left join cntStatus ST on ST.idStatus = CO.idStatus"
                       " where CO.idContrato = :id"),
-                  ID);
-    if (qryPrincipal->isEmpty())
+                         ID, "nnEnderecoReside", "dsComplementoReside"))
         return;
-    lblCdContrato->setText(TextoCampo("cdContrato"));
-    lblNmStatus->setText(TextoCampo("nmStatus"));
-    lblDtAdesao2->setText(Data(Campo("dtAdesao")));
-    lblNmPessoa->setText(TextoCampo("nmPessoa"));
-    PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEnderecoReside", "dsComplementoReside");
     lblDtAdesao->setText(lblDtAdesao2->text());
     lblCdTelefones->setText(TextoCampo("cdTelefones"));
-    lblPontoReferencia->setText(TextoCampo("dsPontoRefReside"));
 }
 
 QString TframeBaixaMigracaoPlano::SqlFaturasAbertas() const
@@ -185,17 +179,9 @@ QString TframeBaixaMigracaoPlano::SqlFaturasPagas() const
         " order by F.dtVencimento desc, F.dtVencimentoOriginal desc");
 }
 
-QString TframeBaixaMigracaoPlano::DocumentoDoRecibo() const
-{
-    return QStringLiteral("da Migração: ") + TextoCampo("cdContrato");
-}
-
 void TframeBaixaMigracaoPlano::Avisos()
 {
-    VerificaAtrasosContrato(IDPrincipal, false, false, lblCdContrato->text(), lblNmPessoa->text());
-    VerificaAposentados(IDPrincipal);
-    if (PessoaFisica())
-        VerificaLimiteConsignado(TextoCampo("cdCPF"), IDPrincipal);
+    AvisosDoContrato("nmPessoa", true);
 }
 
 bool TframeBaixaMigracaoPlano::PodeBaixar()

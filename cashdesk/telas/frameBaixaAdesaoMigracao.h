@@ -24,9 +24,6 @@ public:
 protected:
     QString SqlFaturasAbertas() const override;
     QString SqlFaturasPagas() const override;
-    QString SemFaturasAbertas() const override { return QStringLiteral("Não existem Faturas Abertas neste Pré-Contrato!"); }
-    QString CampoDocumento() const override { return QStringLiteral("cdContrato"); }
-    QString DocumentoDoRecibo() const override;
     void Avisos() override;
 };
 
@@ -48,9 +45,6 @@ public:
 protected:
     QString SqlFaturasAbertas() const override;
     QString SqlFaturasPagas() const override;
-    QString SemFaturasAbertas() const override { return QStringLiteral("Não existem Faturas Abertas neste contrato!"); }
-    QString CampoDocumento() const override { return QStringLiteral("cdContrato"); }
-    QString DocumentoDoRecibo() const override;
     void Avisos() override;
     bool PodeBaixar() override;
     void LimpaRotulos() override;

@@ -38,8 +38,8 @@ QLabel *Legenda(QWidget *pai, const QString &texto, const char *nome = nullptr)
 
 } // namespace frameDebito
 
-TframeBaixaDebito::TframeBaixaDebito(const QString &nome, const QString &tipoDeFatura, QWidget *parent)
-    : TframeBaixaPAI(parent)
+TframeBaixaDebito::TframeBaixaDebito(const QString &nome, const QString &tipoDeFatura, Documento documento, QWidget *parent)
+    : TframeBaixaPAI(parent), m_documento(std::move(documento))
 {
     setObjectName(nome);
     lblTipoDeFatura->setText(tipoDeFatura);
@@ -120,6 +120,16 @@ QLabel *TframeBaixaDebito::Cabecalho(const QString &legenda, const char *nome, i
     return v;
 }
 
+void TframeBaixaDebito::CabecalhoDoDocumento(std::initializer_list<CampoDoCabecalho> documento, const QString &legendaPessoa)
+{
+    int coluna = 0;
+    for (const CampoDoCabecalho &c : documento) {
+        *c.rotulo = Cabecalho(c.legenda, c.nome, 0, coluna++);
+        m_linhas.append({*c.rotulo, c.coluna, c.data});
+    }
+    lblNmPessoa = Cabecalho(legendaPessoa, "lblNmPessoa", 1, 0);
+}
+
 QLabel *TframeBaixaDebito::Detalhe(const QString &legenda, const char *nome)
 {
     const int r = m_detalhes->rowCount();
@@ -178,6 +188,36 @@ QString TframeBaixaDebito::TextoCampo(const char *nome) const
 {
     const QVariant v = Campo(nome);
     return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+bool TframeBaixaDebito::MostraPrincipal(const QString &sql, int ID, const char *campoNumero,
+                                        const char *campoComplemento, const QString &arquivo)
+{
+    AbrePrincipal(sql, ID, arquivo);
+    if (qryPrincipal->isEmpty())
+        return false;
+    for (const LinhaDoCabecalho &l : std::as_const(m_linhas)) {
+        if (!l.coluna)
+            l.rotulo->clear();
+        else
+            l.rotulo->setText(l.data ? Data(Campo(l.coluna)) : TextoCampo(l.coluna));
+    }
+    lblNmPessoa->setText(TextoCampo("nmPessoa"));
+    PreenchePessoa(Campo("flPessoaFisica").toBool(), campoNumero, campoComplemento);
+    if (lblPontoReferencia)
+        lblPontoReferencia->setText(TextoCampo("dsPontoRefReside"));
+    return true;
+}
+
+void TframeBaixaDebito::AvisosDoContrato(const char *campoTitular, bool consignado)
+{
+    const int idContrato = Campo("idContrato").toInt();
+    if (idContrato <= 0)
+        return;
+    VerificaAtrasosContrato(idContrato, false, false, TextoCampo("cdContrato"), TextoCampo(campoTitular));
+    VerificaAposentados(idContrato);
+    if (consignado && PessoaFisica())
+        VerificaLimiteConsignado(TextoCampo("cdCPF"), idContrato);
 }
 
 bool TframeBaixaDebito::PessoaFisica() const
@@ -245,8 +285,8 @@ void TframeBaixaDebito::MontaFaturasAbertas(int ID)
     qryFaturasAbertas->close();
     qryFaturasAbertas->setSQL(SqlFaturasAbertas());
     qryFaturasAbertas->bind(QStringLiteral("id"), ID);
-    if (!ArquivoFaturasAbertas().isEmpty())
-        Local->SalvaTextoSQL(qryFaturasAbertas.get(), ArquivoFaturasAbertas());
+    if (!m_documento.arquivoAbertas.isEmpty())
+        Local->SalvaTextoSQL(qryFaturasAbertas.get(), m_documento.arquivoAbertas);
     qryFaturasAbertas->open();
     {
         QSignalBlocker b(lsvFaturasAbertas);
@@ -266,7 +306,7 @@ void TframeBaixaDebito::MontaFaturasAbertas(int ID)
     if (!FormBaixa)
         return;
     if (qryFaturasAbertas->isEmpty()) {
-        Local->MSG_OK(SemFaturasAbertas());
+        Local->MSG_OK(m_documento.semFaturas);
         FormBaixa->btnBaixar()->setEnabled(false);
     } else {
         FormBaixa->btnBaixar()->setEnabled(true);
@@ -296,13 +336,13 @@ void TframeBaixaDebito::Autenticar(int idFatura, util::Dinheiro vlFatura, const 
     DadosDaAutenticacao d;
     d.idFatura = idFatura;
     d.campos = CamposDaFatura(ValorDaFatura(idFatura, QStringLiteral("idTipoFatura")).toInt(),
-                              ValorDaFatura(idFatura, CampoDocumento()).toString().trimmed(), cdReferencia.trimmed(),
+                              ValorDaFatura(idFatura, QString::fromLatin1(m_documento.campo)).toString().trimmed(), cdReferencia.trimmed(),
                               vlFatura, DataPgto);
     d.cdReferencia = cdReferencia.trimmed();
     d.vlFatura = vlFatura;
     d.dtVencimento = dtVencimento;
     d.DataPgto = DataPgto;
-    d.rcContrato = DocumentoDoRecibo();
+    d.rcContrato = m_documento.recibo + TextoCampo(m_documento.campo);
     d.rcNome = TextoCampo("nmPessoa");
     auto &f = FabricaAutenticacao();
     if (f)

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <initializer_list>
 
 class QGridLayout;
 class QLabel;
@@ -20,7 +21,14 @@ namespace cashdesk {
 class TframeBaixaDebito : public TframeBaixaPAI {
     Q_OBJECT
 public:
-    TframeBaixaDebito(const QString &nome, const QString &tipoDeFatura, QWidget *parent = nullptr);
+    // What names a kind of debt on the list and on paper.
+    struct Documento {
+        const char *campo;       // the column with the document number, in the debtor and in its open rows ("cdOS")
+        QString recibo;          // the receipt's label before that number ("da OS: ")
+        QString semFaturas;      // the notice for an empty open list
+        QString arquivoAbertas = {};  // the file the open query's text is saved under (none when empty)
+    };
+    TframeBaixaDebito(const QString &nome, const QString &tipoDeFatura, Documento documento, QWidget *parent = nullptr);
     ~TframeBaixaDebito() override;
 
     // Components: the header's and the details' value labels (the kind adds its own header ones).
@@ -52,15 +60,9 @@ public:
     static QString CPFComMascara(const QVariant &cpf);
 
 protected:
-    // What each kind gives: its open and paid queries (the debtor bound as :id), the file their texts are
-    // saved under, the text for an empty open list, the column of the open row that is the document number
-    // on the authentication line, and the document label of the receipt ("da OS: 12").
+    // What each kind gives: its open and paid queries (the debtor bound as :id).
     virtual QString SqlFaturasAbertas() const = 0;
     virtual QString SqlFaturasPagas() const = 0;
-    virtual QString ArquivoFaturasAbertas() const { return QString(); }
-    virtual QString SemFaturasAbertas() const = 0;
-    virtual QString CampoDocumento() const = 0;
-    virtual QString DocumentoDoRecibo() const = 0;
     // The notices run after the open list is filled.
     virtual void Avisos() {}
     // Whether the debtor may be settled; false after the frame told why and cleared itself.
@@ -70,6 +72,17 @@ protected:
 
     // A caption and its value label in the header, on the row given.
     QLabel *Cabecalho(const QString &legenda, const char *nome, int linha, int coluna);
+    // A header line kept by the kind in `rotulo`, filled from the debtor's `coluna` (as a date when `data`;
+    // emptied when there is no column).
+    struct CampoDoCabecalho {
+        QLabel **rotulo;
+        QString legenda;
+        const char *nome;
+        const char *coluna;
+        bool data = false;
+    };
+    // The header: the document's lines side by side on the first row, the person (lblNmPessoa) under them.
+    void CabecalhoDoDocumento(std::initializer_list<CampoDoCabecalho> documento, const QString &legendaPessoa);
     // A caption and its value label on "Detalhes", after the person block.
     QLabel *Detalhe(const QString &legenda, const char *nome);
 
@@ -84,6 +97,15 @@ protected:
     // branch line, the SMS phone, the address line (street and the number column), district, complement
     // column, city and state.
     void PreenchePessoa(bool fisica, const char *campoNumero, const char *campoComplemento);
+    // Opens the debtor (AbrePrincipal) and, when found, fills the header lines of CabecalhoDoDocumento, the
+    // person's name (nmPessoa), the person block (PreenchePessoa) and the reference point (dsPontoRefReside) of
+    // the kinds that show it; false when the debtor is not found.
+    bool MostraPrincipal(const QString &sql, int ID, const char *campoNumero, const char *campoComplemento,
+                         const QString &arquivo = QString());
+    // The notices of the contract the debt belongs to, when it has one (idContrato): its overdue instalments
+    // (under cdContrato and the holder's `campoTitular`) and retirees, and with `consignado` the payroll-loan
+    // limit of a natural person (cdCPF).
+    void AvisosDoContrato(const char *campoTitular, bool consignado);
     // Whether the person block shows a natural person.
     bool PessoaFisica() const;
     // Whether the logged user's branch and the debtor's show the boleto on screen.
@@ -92,6 +114,13 @@ protected:
 private:
     void LimpaDetalhes();
     QGridLayout *m_cabecalho, *m_detalhes;
+    Documento m_documento;
+    struct LinhaDoCabecalho {
+        QLabel *rotulo;
+        const char *coluna;
+        bool data;
+    };
+    QList<LinhaDoCabecalho> m_linhas;
 };
 
 } // namespace cashdesk

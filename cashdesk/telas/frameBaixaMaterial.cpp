@@ -8,38 +8,23 @@
 
 namespace cashdesk {
 
-namespace frameMaterial {
-
-// The desk notices of a contract the material belongs to.
-void AvisosDoContrato(TframeBaixaDebito *frame, int idContrato, const QString &cdContrato, const QString &titular,
-                      bool fisica, const QString &cpf)
-{
-    if (idContrato <= 0)
-        return;
-    frame->VerificaAtrasosContrato(idContrato, false, false, cdContrato, titular);
-    frame->VerificaAposentados(idContrato);
-    if (fisica)
-        frame->VerificaLimiteConsignado(cpf, idContrato);
-}
-
-} // namespace frameMaterial
-
 // ---------------------------------------------------------------- rentals
 
 TframeBaixaLocacaoMaterial::TframeBaixaLocacaoMaterial(QWidget *parent)
     : TframeBaixaDebito(QStringLiteral("frameBaixaLocacaoMaterial"), QStringLiteral("Parcelas de Locação de Material"),
+                        {"cdLocacao", QStringLiteral("da Locação: "), QStringLiteral("Não existem Faturas Abertas nesta Locação!")},
                         parent)
 {
-    lblCdLocacao = Cabecalho(QStringLiteral("Cód. Locação:"), "lblCdLocacao", 0, 0);
-    lblCdContrato = Cabecalho(QStringLiteral("Contrato:"), "lblCdContrato", 0, 1);
-    lblDtLocacao = Cabecalho(QStringLiteral("Dt. Locação"), "lblDtLocacao", 0, 2);
-    lblNmPessoa = Cabecalho(QStringLiteral("Titular:"), "lblNmPessoa", 1, 0);
+    CabecalhoDoDocumento({{&lblCdLocacao, QStringLiteral("Cód. Locação:"), "lblCdLocacao", "cdLocacao"},
+                          {&lblCdContrato, QStringLiteral("Contrato:"), "lblCdContrato", "cdContrato"},
+                          {&lblDtLocacao, QStringLiteral("Dt. Locação"), "lblDtLocacao", "dtLocacao", true}},
+                         QStringLiteral("Titular:"));
     lblPontoReferencia = Detalhe(QStringLiteral("Ponto Referência:"), "lblPontoReferencia");
 }
 
 void TframeBaixaLocacaoMaterial::MontaDadosPrincipais(int ID)
 {
-    AbrePrincipal(QStringLiteral(
+    if (MostraPrincipal(QStringLiteral(
                       "select L.idLocacao, L.cdLocacao, L.dtLocacao, CO.idContrato, CO.cdContrato, CO.dtAdesao,"
                       "       CO.dsComplementoReside, CO.dsPontoRefReside, CO.nnEnderecoReside, CO.dtAssinaturaContrato,"
                       "       PE.flPessoaFisica, PE.nmPessoa, PE.cdTelefones, PE.dtNascimento, PE.cdRG, PE.cdCPF,"
@@ -55,16 +40,8 @@ void TframeBaixaLocacaoMaterial::MontaDadosPrincipais(int ID)
                       "  left join vwEndereco EF on EF.idLogradouro = FI.idLogradouro"
                       "  left join cntStatus ST on ST.idStatus = CO.idStatus"
                       " where L.idLocacao = :id"),
-                  ID);
-    if (qryPrincipal->isEmpty())
-        return;
-    lblCdContrato->setText(TextoCampo("cdContrato"));
-    lblCdLocacao->setText(TextoCampo("cdLocacao"));
-    lblDtLocacao->setText(Data(Campo("dtLocacao")));
-    lblNmPessoa->setText(TextoCampo("nmPessoa"));
-    PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEnderecoReside", "dsComplementoReside");
-    lblCdTelefones->setText(TextoCampo("cdTelefones"));
-    lblPontoReferencia->setText(TextoCampo("dsPontoRefReside"));
+                        ID, "nnEnderecoReside", "dsComplementoReside"))
+        lblCdTelefones->setText(TextoCampo("cdTelefones"));
 }
 
 QString TframeBaixaLocacaoMaterial::SqlFaturasAbertas() const
@@ -92,15 +69,9 @@ QString TframeBaixaLocacaoMaterial::SqlFaturasPagas() const
         " order by F.dtVencimento desc");
 }
 
-QString TframeBaixaLocacaoMaterial::DocumentoDoRecibo() const
-{
-    return QStringLiteral("da Locação: ") + TextoCampo("cdLocacao");
-}
-
 void TframeBaixaLocacaoMaterial::Avisos()
 {
-    frameMaterial::AvisosDoContrato(this, Campo("idContrato").toInt(), lblCdContrato->text(), lblNmPessoa->text(),
-                                    PessoaFisica(), TextoCampo("cdCPF"));
+    AvisosDoContrato("nmPessoa", true);
     AtrasoConvalescente(IDPrincipal);
 }
 
@@ -113,18 +84,20 @@ void TframeBaixaLocacaoMaterial::AtrasoConvalescente(int Locacao)
 // ---------------------------------------------------------------- material sales
 
 TframeBaixaVendaMaterial::TframeBaixaVendaMaterial(QWidget *parent)
-    : TframeBaixaDebito(QStringLiteral("frameBaixaVendaMaterial"), QStringLiteral("Parcelas de Venda de Material"), parent)
+    : TframeBaixaDebito(QStringLiteral("frameBaixaVendaMaterial"), QStringLiteral("Parcelas de Venda de Material"),
+                        {"cdVenda", QStringLiteral("da Venda: "), QStringLiteral("Não existem Faturas Abertas nesta Venda!")},
+                        parent)
 {
-    lblCdVenda = Cabecalho(QStringLiteral("Cód. Venda:"), "lblCdVenda", 0, 0);
-    lblCdContrato = Cabecalho(QStringLiteral("Contrato:"), "lblCdContrato", 0, 1);
-    lblDtVenda = Cabecalho(QStringLiteral("Dt. Venda:"), "lblDtVenda", 0, 2);
-    lblNmPessoa = Cabecalho(QStringLiteral("Titular:"), "lblNmPessoa", 1, 0);
+    CabecalhoDoDocumento({{&lblCdVenda, QStringLiteral("Cód. Venda:"), "lblCdVenda", "cdVenda"},
+                          {&lblCdContrato, QStringLiteral("Contrato:"), "lblCdContrato", "cdContrato"},
+                          {&lblDtVenda, QStringLiteral("Dt. Venda:"), "lblDtVenda", "dtVenda", true}},
+                         QStringLiteral("Titular:"));
 }
 
 void TframeBaixaVendaMaterial::MontaDadosPrincipais(int ID)
 {
     // What the buyer has not registered comes from what was typed at the sale.
-    AbrePrincipal(QStringLiteral(
+    if (MostraPrincipal(QStringLiteral(
                       "select V.idVenda, V.cdVenda, V.dtVenda, CO.idContrato, CO.cdContrato, CO.dtAdesao, V.dsComplemento,"
                       "       V.nnEndereco, CO.dtAssinaturaContrato, PE.flPessoaFisica, PE.nmPessoa,"
                       "       coalesce(nullif(trim(PE.cdTelefones), ''), V.cdTelefoneSolicitante) as cdTelefones,"
@@ -141,15 +114,8 @@ void TframeBaixaVendaMaterial::MontaDadosPrincipais(int ID)
                       "  left join tbgFilial FI on FI.idFilial = V.idFilial"
                       "  left join vwEndereco EF on EF.idLogradouro = FI.idLogradouro"
                       " where V.idVenda = :id"),
-                  ID);
-    if (qryPrincipal->isEmpty())
-        return;
-    lblCdVenda->setText(TextoCampo("cdVenda"));
-    lblCdContrato->setText(TextoCampo("cdContrato"));
-    lblDtVenda->setText(Data(Campo("dtVenda")));
-    lblNmPessoa->setText(TextoCampo("nmPessoa"));
-    PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEndereco", "dsComplemento");
-    lblCdTelefones->setText(TextoCampo("cdTelefones"));
+                        ID, "nnEndereco", "dsComplemento"))
+        lblCdTelefones->setText(TextoCampo("cdTelefones"));
 }
 
 QString TframeBaixaVendaMaterial::SqlFaturasAbertas() const
@@ -177,15 +143,9 @@ QString TframeBaixaVendaMaterial::SqlFaturasPagas() const
         " order by F.dtVencimento desc");
 }
 
-QString TframeBaixaVendaMaterial::DocumentoDoRecibo() const
-{
-    return QStringLiteral("da Venda: ") + TextoCampo("cdVenda");
-}
-
 void TframeBaixaVendaMaterial::Avisos()
 {
-    frameMaterial::AvisosDoContrato(this, Campo("idContrato").toInt(), lblCdContrato->text(), lblNmPessoa->text(),
-                                    PessoaFisica(), TextoCampo("cdCPF"));
+    AvisosDoContrato("nmPessoa", true);
 }
 
 } // namespace cashdesk

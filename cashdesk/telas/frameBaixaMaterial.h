@@ -19,9 +19,6 @@ public:
 protected:
     QString SqlFaturasAbertas() const override;
     QString SqlFaturasPagas() const override;
-    QString SemFaturasAbertas() const override { return QStringLiteral("Não existem Faturas Abertas nesta Locação!"); }
-    QString CampoDocumento() const override { return QStringLiteral("cdLocacao"); }
-    QString DocumentoDoRecibo() const override;
     void Avisos() override;
 };
 
@@ -37,9 +34,6 @@ public:
 protected:
     QString SqlFaturasAbertas() const override;
     QString SqlFaturasPagas() const override;
-    QString SemFaturasAbertas() const override { return QStringLiteral("Não existem Faturas Abertas nesta Venda!"); }
-    QString CampoDocumento() const override { return QStringLiteral("cdVenda"); }
-    QString DocumentoDoRecibo() const override;
     void Avisos() override;
 };
 

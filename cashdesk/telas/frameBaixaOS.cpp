@@ -9,17 +9,20 @@ namespace cashdesk {
 // ---------------------------------------------------------------- service orders
 
 TframeBaixaOS::TframeBaixaOS(QWidget *parent)
-    : TframeBaixaDebito(QStringLiteral("frameBaixaOS"), QStringLiteral("Parcelas de OS"), parent)
+    : TframeBaixaDebito(QStringLiteral("frameBaixaOS"), QStringLiteral("Parcelas de OS"),
+                        {"cdOS", QStringLiteral("da OS: "), QStringLiteral("Não existem Faturas Abertas nesta OS!"),
+                         QStringLiteral("BaixaOS_MontaFaturasAbertas.sql")},
+                        parent)
 {
-    lblCdOS = Cabecalho(QStringLiteral("OS:"), "lblCdOS", 0, 0);
-    lblDtOS = Cabecalho(QStringLiteral("Dt. OS"), "lblDtOS", 0, 1);
-    lblNmPessoa = Cabecalho(QStringLiteral("Solicitante:"), "lblNmPessoa", 1, 0);
+    CabecalhoDoDocumento({{&lblCdOS, QStringLiteral("OS:"), "lblCdOS", "cdOS"},
+                          {&lblDtOS, QStringLiteral("Dt. OS"), "lblDtOS", "dtOS", true}},
+                         QStringLiteral("Solicitante:"));
 }
 
 void TframeBaixaOS::MontaDadosPrincipais(int ID)
 {
     // The user's branch is an outer join: a user without one sees no boleto on screen.
-    AbrePrincipal(QStringLiteral(
+    if (MostraPrincipal(QStringLiteral(
                       "select O.idOS, O.cdOS, O.dtOS, O.idFilialCadastro, O.nnEnderecoSolicitante,"
                       "       O.dsComplementoEndSolicitante as dsComplementoEndereco, O.idContrato,"
                       "       PE.flPessoaFisica, PE.nmPessoa, PE.cdTelefones, PE.dtNascimento, PE.cdRG, PE.cdCPF,"
@@ -37,14 +40,8 @@ void TframeBaixaOS::MontaDadosPrincipais(int ID)
                       "  left join vwEndereco EF on EF.idLogradouro = FI.idLogradouro"
                       "  left join (segUsuario U join tbgFilial FU on FU.idFilial = U.idFilial) on U.idPessoa = :idUsuario"
                       " where O.idOS = :id"),
-                  ID, QStringLiteral("OSDados.sql"));
-    if (qryPrincipal->isEmpty())
-        return;
-    lblCdOS->setText(TextoCampo("cdOS"));
-    lblDtOS->setText(Data(Campo("dtOS")));
-    lblNmPessoa->setText(TextoCampo("nmPessoa"));
-    PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEnderecoSolicitante", "dsComplementoEndereco");
-    DefineBoletoEmTela();
+                        ID, "nnEnderecoSolicitante", "dsComplementoEndereco", QStringLiteral("OSDados.sql")))
+        DefineBoletoEmTela();
 }
 
 QString TframeBaixaOS::SqlFaturasAbertas() const
@@ -76,37 +73,31 @@ QString TframeBaixaOS::SqlFaturasPagas() const
         " order by F.dtVencimento desc");
 }
 
-QString TframeBaixaOS::DocumentoDoRecibo() const
-{
-    return QStringLiteral("da OS: ") + TextoCampo("cdOS");
-}
-
 void TframeBaixaOS::Avisos()
 {
-    const int idContrato = Campo("idContrato").toInt();
-    if (idContrato <= 0)
-        return;
-    VerificaAtrasosContrato(idContrato, false, false, TextoCampo("cdContrato"),
-                            TextoCampo("nmTitularContrato"));
-    VerificaAposentados(idContrato);
+    AvisosDoContrato("nmTitularContrato", false);
 }
 
 // ---------------------------------------------------------------- component sales
 
 TframeBaixaVendaComponentes::TframeBaixaVendaComponentes(QWidget *parent)
     : TframeBaixaDebito(QStringLiteral("frameBaixaVendaComponentes"),
-                        QStringLiteral("Parcelas de Venda de Componentes do Funerário"), parent)
+                        QStringLiteral("Parcelas de Venda de Componentes do Funerário"),
+                        {"cdVenda", QStringLiteral("da Venda: "), QStringLiteral("Não existem Faturas Abertas nesta Venda!"),
+                         QStringLiteral("VendaComponentes_MontaFaturasAbertas.sql")},
+                        parent)
 {
-    lblCdVenda = Cabecalho(QStringLiteral("Cód. Venda:"), "lblCdVenda", 0, 0);
-    lblCdOS = Cabecalho(QStringLiteral("OS:"), "lblCdOS", 0, 1);
-    lblDtVenda = Cabecalho(QStringLiteral("Dt. Venda"), "lblDtVenda", 0, 2);
-    lblNmPessoa = Cabecalho(QStringLiteral("Cliente:"), "lblNmPessoa", 1, 0);
+    // A component sale names no service order: its line stays empty.
+    CabecalhoDoDocumento({{&lblCdVenda, QStringLiteral("Cód. Venda:"), "lblCdVenda", "cdVenda"},
+                          {&lblCdOS, QStringLiteral("OS:"), "lblCdOS", nullptr},
+                          {&lblDtVenda, QStringLiteral("Dt. Venda"), "lblDtVenda", "dtVenda", true}},
+                         QStringLiteral("Cliente:"));
     lblPontoReferencia = Detalhe(QStringLiteral("Ponto Referência:"), "lblPontoReferencia");
 }
 
 void TframeBaixaVendaComponentes::MontaDadosPrincipais(int ID)
 {
-    AbrePrincipal(QStringLiteral(
+    if (MostraPrincipal(QStringLiteral(
                       "select V.idVenda, V.cdVenda, V.dtVenda, V.idFilialVende, V.nnEnderecoReside, V.dsComplementoReside,"
                       "       V.dsPontoRefReside, PE.flPessoaFisica, PE.nmPessoa, PE.cdTelefones, PE.dtNascimento, PE.cdRG,"
                       "       PE.cdCPF, PE.nmRazaoSocial, PE.cdCNPJ,"
@@ -120,16 +111,8 @@ void TframeBaixaVendaComponentes::MontaDadosPrincipais(int ID)
                       "  left join vwEndereco EF on EF.idLogradouro = FI.idLogradouro"
                       "  left join (segUsuario U join tbgFilial FU on FU.idFilial = U.idFilial) on U.idPessoa = :idUsuario"
                       " where V.idVenda = :id"),
-                  ID, QStringLiteral("VendaComponenteDados.sql"));
-    if (qryPrincipal->isEmpty())
-        return;
-    lblCdVenda->setText(TextoCampo("cdVenda"));
-    lblCdOS->clear();
-    lblDtVenda->setText(Data(Campo("dtVenda")));
-    lblNmPessoa->setText(TextoCampo("nmPessoa"));
-    PreenchePessoa(Campo("flPessoaFisica").toBool(), "nnEnderecoReside", "dsComplementoReside");
-    lblPontoReferencia->setText(TextoCampo("dsPontoRefReside"));
-    DefineBoletoEmTela();
+                        ID, "nnEnderecoReside", "dsComplementoReside", QStringLiteral("VendaComponenteDados.sql")))
+        DefineBoletoEmTela();
 }
 
 QString TframeBaixaVendaComponentes::SqlFaturasAbertas() const
@@ -160,11 +143,6 @@ QString TframeBaixaVendaComponentes::SqlFaturasPagas() const
         "  left join vwPessoa PU on PU.idPessoa = U.idPessoa"
         " where V.idVenda = :id and F.dtPago is not null"
         " order by F.dtVencimento desc");
-}
-
-QString TframeBaixaVendaComponentes::DocumentoDoRecibo() const
-{
-    return QStringLiteral("da Venda: ") + TextoCampo("cdVenda");
 }
 
 } // namespace cashdesk

@@ -18,10 +18,6 @@ public:
 protected:
     QString SqlFaturasAbertas() const override;
     QString SqlFaturasPagas() const override;
-    QString ArquivoFaturasAbertas() const override { return QStringLiteral("BaixaOS_MontaFaturasAbertas.sql"); }
-    QString SemFaturasAbertas() const override { return QStringLiteral("Não existem Faturas Abertas nesta OS!"); }
-    QString CampoDocumento() const override { return QStringLiteral("cdOS"); }
-    QString DocumentoDoRecibo() const override;
     void Avisos() override;
 };
 
@@ -36,10 +32,6 @@ public:
 protected:
     QString SqlFaturasAbertas() const override;
     QString SqlFaturasPagas() const override;
-    QString ArquivoFaturasAbertas() const override { return QStringLiteral("VendaComponentes_MontaFaturasAbertas.sql"); }
-    QString SemFaturasAbertas() const override { return QStringLiteral("Não existem Faturas Abertas nesta Venda!"); }
-    QString CampoDocumento() const override { return QStringLiteral("cdVenda"); }
-    QString DocumentoDoRecibo() const override;
 };
 
 } // namespace cashdesk

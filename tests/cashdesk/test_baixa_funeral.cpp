@@ -4,6 +4,7 @@
 #include "cashdesk/telas/frameBaixaOS.h"
 #include "cashdesk/telas/frmBaixaUnificada.h"
 #include "cashdesk/telas/frmLocalizaDebitos.h"
+#include "cashdesk/telas/frmNotificacaoAtrasos.h"
 #include "core/ui/FloatEdt.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/Modal.h"
@@ -133,6 +134,27 @@ TEST_F(BaixaFuneral, OrderInstalmentsFormFifteenFirstAndHandedInBoletosLeftOut)
     EXPECT_EQ(f->lsvFaturasPagas->topLevelItemCount(), 0);
     // No contract: no notice.
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// An order on a contract: the contract's overdue notice (here a late material rental) names the contract
+// and its holder, not the applicant; the first instalment is still ticked.
+TEST_F(BaixaFuneral, OrderOnAContractWarnsOfTheContractsArrears)
+{
+    sql(QStringLiteral("insert into cnvLocacao (cdLocacao, idContrato, dtLocacao, dtValidade)"
+                       " values (88, 70, '2024-01-05', current_date - 3)"));
+    const int id = os(502, 3, 70);
+    parcelaOS(id, QStringLiteral("01/2030"), QStringLiteral("100.00"), QStringLiteral("2030-01-10"));
+    MessageRecorder rec;
+    QStringList avisos;
+    testsupport::QuandoModal([&](QWidget *w) {
+        if (auto *n = qobject_cast<TfrmNotificacaoAtrasos *>(w))
+            avisos << n->lblContrato->text() + QStringLiteral(" | ") + n->lblTitular->text();
+        w->close();
+    });
+    auto *f = abre<TframeBaixaOS>(TfrmBaixaUnificada::pgOS, id);
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Contrato TAVORO : 7070 | Titular : JOSE DA SILVA")});
+    EXPECT_EQ(f->lblNmPessoa->text(), QStringLiteral("MARIA D'ÁVILA"));
+    EXPECT_EQ(f->lsvFaturasAbertas->topLevelItem(0)->checkState(0), Qt::Checked);
 }
 
 // The applicant as a natural or a legal person.
