@@ -1,14 +1,10 @@
 #pragma once
 #include "cashdesk/baixa/BaixaLoteamento.h"
 #include "core/frmSimples.h"
+#include "core/ui/WidgetsQt.h"
 
 #include <functional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
 class TFloatEdt;
 
 namespace cashdesk {
