@@ -214,6 +214,19 @@ inline QString FromLoteamento(const FiltrosCaixa &f)
         + FiltrosLoteamento(f, QStringLiteral("FB"));
 }
 
+// The allotment's payment documents (PD, of type TP; FP the invoice's share of the payment, F the invoice,
+// FL its settling branch, U its user) of paid invoices that pass the allotment's filters and `condicao`.
+inline QString FromDocumentosDoLoteamento(const FiltrosCaixa &f, const QString &condicao = QString())
+{
+    return QStringLiteral(" from dbLoteamento.finPagamentoDoc PD join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
+                          " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
+                          " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
+                          " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
+                          " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa"
+                          " where F.vlPago > 0")
+        + condicao + FiltrosLoteamento(f, QStringLiteral("FL"));
+}
+
 inline QString FromTelemedicina(const FiltrosCaixa &f)
 {
     QString s = QStringLiteral(
@@ -238,6 +251,68 @@ inline QString FromTelemedicina(const FiltrosCaixa &f)
         s += Lista(QStringLiteral("FC.idPessoaBaixa"), QStringLiteral("usu"));
     s += Lista(QStringLiteral("FC.idFilialBaixa"), QStringLiteral("vis"));
     return s;
+}
+
+// One side business as a branch of a section's union: the key of its filter (and its invoice type in the
+// sections' own summaries), its invoice type in the receipts' table and the report's caption; the columns of
+// its user (id, and the alias whose nmUsuario/nmLogin name them), of its receipt (key, code caption and
+// code, the two remarks, reference, due date, invoiced value, payment date, paid value) and its settling
+// branch; and its "from ... where ...".
+struct NegocioLateral {
+    int tipo;
+    int idTipo;
+    QString nome;
+    QString usuario, aliasUsuario;
+    QString chave, rotuloCodigo, codigo, obs, obs2, referencia, vencimento, valorFatura, pago, valor, filial;
+    QString (*from)(const FiltrosCaixa &);
+};
+
+inline const NegocioLateral kOticas{
+    kTipoOticas, 21, QStringLiteral("ÓTICAS TAVORO - OS"), QStringLiteral("UA.idPessoa"), QStringLiteral("VU"),
+    QStringLiteral("F.idFatura"), QStringLiteral("Cód. OS"), QStringLiteral("O.cdOS"), QStringLiteral("'CLIENTE'"),
+    QStringLiteral("coalesce(O.nmCliente, CL.nmCliente)::text"), QStringLiteral("F.cdReferencia::text"),
+    QStringLiteral("F.dtVencimento"), QStringLiteral("F.vlFatura"), QStringLiteral("F.dtPagamento"), QStringLiteral("F.vlPago"),
+    QStringLiteral("FA.idFilial"), FromOticas};
+inline const NegocioLateral kRecargas{
+    kTipoRecargas, 22, QStringLiteral("RECARGAS - TAVORO NEGÓCIOS"), QStringLiteral("u.idUsuario"), QStringLiteral("u"),
+    QStringLiteral("l.idLancamento"), QStringLiteral("Cód. Compra"), QStringLiteral("l.cdCompraRV"), QStringLiteral("' '"),
+    QStringLiteral("' '"), QStringLiteral("l.nmOperadora::varchar(50)::text"), QStringLiteral("l.dtLancamento"),
+    QStringLiteral("l.vlLancamento"), QStringLiteral("l.dtLancamento"), QStringLiteral("l.vlLancamento"),
+    QStringLiteral("l.idFilialLancamento"), FromRecargas};
+inline const NegocioLateral kLoteamento{
+    kTipoLoteamento, 23, QStringLiteral("LOTEAMENTO PRADELVA"), QStringLiteral("U.idPessoa"), QStringLiteral("U"),
+    QStringLiteral("F.idFatura"), QStringLiteral("Cód. Contrato"), QStringLiteral("F.idContrato"), QStringLiteral("' '"),
+    QStringLiteral("' '"), QStringLiteral("F.cdReferencia::text"), QStringLiteral("F.dtVencimento"), QStringLiteral("F.vlFatura"),
+    QStringLiteral("F.dtPago"), QStringLiteral("F.vlPago"), QStringLiteral("F.idFilialBaixa"), FromLoteamento};
+inline const NegocioLateral kTelemedicina{
+    kTipoTelemedicina, 19, QStringLiteral("TELEMEDICINA"), QStringLiteral("U.idPessoa"), QStringLiteral("U"),
+    QStringLiteral("F.idFatura"), QStringLiteral("Cód. Contrato"), QStringLiteral("coalesce(CZ.cdContrato, VZ.cdContrato)"),
+    QStringLiteral("' '"), QStringLiteral("' '"), QStringLiteral("F.cdReferencia::text"), QStringLiteral("F.dtVencimento"),
+    QStringLiteral("F.vlFatura"), QStringLiteral("F.dtPago"), QStringLiteral("F.vlPago"), QStringLiteral("FC.idFilialBaixa"),
+    FromTelemedicina};
+
+// The side businesses in the order the sections list them.
+inline const NegocioLateral *const kNegocios[] = {&kOticas, &kRecargas, &kLoteamento, &kTelemedicina};
+
+// The side businesses the filter chose.
+inline QList<const NegocioLateral *> NegociosEscolhidos(const FiltrosCaixa &f)
+{
+    QList<const NegocioLateral *> r;
+    for (const NegocioLateral *n : kNegocios)
+        if (f.temTipo(n->tipo))
+            r << n;
+    return r;
+}
+
+// A side business's receipt as a row of the detail: its user's id, name and login, then `tipo` (the
+// type's columns), `chave` (the receipt's key), the code's caption and code, the remarks, reference, dates
+// and values.
+inline QString ColunasDoRecebimento(const NegocioLateral &n, const QString &tipo, const QString &chave)
+{
+    return QStringLiteral("%1, trim(%2.nmUsuario)::text, trim(%2.nmLogin)::text, %3, %4, '%5', %6::varchar(50), %7, %8, %9,"
+                          " %10::timestamp, %11::numeric, %12::timestamp, %13::numeric")
+        .arg(n.usuario, n.aliasUsuario, tipo, chave, n.rotuloCodigo, n.codigo, n.obs, n.obs2, n.referencia)
+        .arg(n.vencimento, n.valorFatura, n.pago, n.valor);
 }
 
 // ---------------------------------------------------------------- payment documents

@@ -209,30 +209,8 @@ void TSecoesCaixa::MontaAnalitico()
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where not ") + RecebidoNoBalcao(QStringLiteral("F"));
     s += SemNegociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
-    if (f.temTipo(kTipoOticas))
-        s += QStringLiteral(
-                 " union all select UA.idPessoa, trim(VU.nmUsuario)::text, trim(VU.nmLogin)::text, 'ÓTICAS TAVORO - OS', F.idFatura,"
-                 " 'Cód. OS', O.cdOS::varchar(50), 'CLIENTE', coalesce(O.nmCliente, CL.nmCliente)::text,"
-                 " F.cdReferencia::text, F.dtVencimento::timestamp, F.vlFatura::numeric, F.dtPagamento::timestamp, F.vlPago::numeric")
-             + FromOticas(f);
-    if (f.temTipo(kTipoRecargas))
-        s += QStringLiteral(
-                 " union all select u.idUsuario, trim(u.nmUsuario)::text, trim(u.nmLogin)::text, 'RECARGAS - TAVORO NEGÓCIOS',"
-                 " l.idLancamento, 'Cód. Compra', l.cdCompraRV::varchar(50), ' ', ' ', l.nmOperadora::varchar(50)::text,"
-                 " l.dtLancamento, l.vlLancamento::numeric, l.dtLancamento, l.vlLancamento::numeric")
-             + FromRecargas(f);
-    if (f.temTipo(kTipoLoteamento))
-        s += QStringLiteral(
-                 " union all select U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'LOTEAMENTO PRADELVA', F.idFatura,"
-                 " 'Cód. Contrato', F.idContrato::varchar(50), ' ', ' ', F.cdReferencia::text, F.dtVencimento::timestamp,"
-                 " F.vlFatura::numeric, F.dtPago::timestamp, F.vlPago::numeric")
-             + FromLoteamento(f);
-    if (f.temTipo(kTipoTelemedicina))
-        s += QStringLiteral(
-                 " union all select U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'TELEMEDICINA', F.idFatura,"
-                 " 'Cód. Contrato', coalesce(CZ.cdContrato, VZ.cdContrato)::varchar(50), ' ', ' ', F.cdReferencia::text,"
-                 " F.dtVencimento::timestamp, F.vlFatura::numeric, F.dtPago::timestamp, F.vlPago::numeric")
-             + FromTelemedicina(f);
+    for (const NegocioLateral *n : NegociosEscolhidos(f))
+        s += QStringLiteral(" union all select ") + ColunasDoRecebimento(*n, QStringLiteral("'%1'").arg(n->nome), n->chave) + n->from(f);
     // Markers of the invoices whose boleto the user received at the desk, received or paid in the period.
     s += QStringLiteral(
         " union all select distinct U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'ZZ_CORBAN', F.idFatura,"
@@ -275,19 +253,10 @@ void TSecoesCaixa::MontaResumoUsuario_TipoFatura()
     s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" group by P.idPessoa, trim(P.nmPessoa), TF.idTipoFatura, 4");
-    if (f.temTipo(kTipoOticas))
-        s += QStringLiteral(" union all select UA.idPessoa, VU.nmUsuario::text, 0, 'ÓTICAS TAVORO - OS', 0::bigint, count(*),"
-                            " sum(F.vlPago)::numeric") + FromOticas(f) + QStringLiteral(" group by UA.idPessoa, VU.nmUsuario");
-    if (f.temTipo(kTipoRecargas))
-        s += QStringLiteral(" union all select u.idUsuario, u.nmUsuario::text, 0, 'RECARGAS - TAVORO NEGÓCIOS', 0::bigint,"
-                            " count(l.idLancamento), sum(l.vlLancamento)::numeric") + FromRecargas(f)
-             + QStringLiteral(" group by u.idUsuario, u.nmUsuario");
-    if (f.temTipo(kTipoLoteamento))
-        s += QStringLiteral(" union all select U.idUsuario, U.nmUsuario::text, 0, 'LOTEAMENTO PRADELVA', 0::bigint, count(*),"
-                            " sum(F.vlPago)::numeric") + FromLoteamento(f) + QStringLiteral(" group by U.idUsuario, U.nmUsuario");
-    if (f.temTipo(kTipoTelemedicina))
-        s += QStringLiteral(" union all select U.idUsuario, U.nmUsuario::text, 0, 'TELEMEDICINA', 0::bigint, count(*),"
-                            " sum(F.vlPago)::numeric") + FromTelemedicina(f) + QStringLiteral(" group by U.idUsuario, U.nmUsuario");
+    for (const NegocioLateral *n : NegociosEscolhidos(f))
+        s += QStringLiteral(" union all select %1, %2.nmUsuario::text, 0, '%3', 0::bigint, count(*), sum(%4)::numeric")
+                 .arg(n->usuario, n->aliasUsuario, n->nome, n->valor)
+             + n->from(f) + QStringLiteral(" group by %1, %2.nmUsuario").arg(n->usuario, n->aliasUsuario);
     s += QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura");
     Abre(qryResumoUsuario_TipoFatura, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_TipoFatura.SQL"));
 }
@@ -384,15 +353,9 @@ void TSecoesCaixa::MontaResumoGeral_TipoFatura()
     s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(") X group by X.idTipoFatura, X.nmTipoFatura");
-    const QString lado = QStringLiteral(" union all select 0, '%1', 0::bigint, count(*), sum(%2)::numeric, 0::numeric, 0::numeric");
-    if (f.temTipo(kTipoOticas))
-        s += lado.arg(QStringLiteral("ÓTICAS TAVORO - OS"), QStringLiteral("F.vlPago")) + FromOticas(f);
-    if (f.temTipo(kTipoRecargas))
-        s += lado.arg(QStringLiteral("RECARGAS - TAVORO NEGÓCIOS"), QStringLiteral("l.vlLancamento")) + FromRecargas(f);
-    if (f.temTipo(kTipoLoteamento))
-        s += lado.arg(QStringLiteral("LOTEAMENTO PRADELVA"), QStringLiteral("F.vlPago")) + FromLoteamento(f);
-    if (f.temTipo(kTipoTelemedicina))
-        s += lado.arg(QStringLiteral("TELEMEDICINA"), QStringLiteral("F.vlPago")) + FromTelemedicina(f);
+    for (const NegocioLateral *n : NegociosEscolhidos(f))
+        s += QStringLiteral(" union all select 0, '%1', 0::bigint, count(*), sum(%2)::numeric, 0::numeric, 0::numeric").arg(n->nome, n->valor)
+             + n->from(f);
     s += QStringLiteral(" order by nmTipoFatura");
     Abre(qryResumoGeral_TipoFatura, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_TipoFatura.SQL"));
 }
@@ -463,31 +426,23 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
     // 2: the documents, each split over the invoices of its payment by their types.
     s += DocumentosPorTipoDePagamento(QStringLiteral("TF.nmTipoFatura::text"),
                                       QStringLiteral("sum(X.vlDoc)::numeric as vlTotalDocumentos, 0::numeric"), docs);
-    if (f.temTipo(kTipoLoteamento)) {
-        s += QStringLiteral(
-                 " union all select 100, 'LOTEAMENTO PRADELVA', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
-                 " F.idFilialBaixa, sum(F.vlPago)::numeric, 0::numeric")
-             + FromLoteamento(f)
-             + QStringLiteral(" and not exists (select 1 from dbLoteamento.finFaturaPagamento LF where LF.idFatura = F.idFatura)"
-                              " group by F.idFilialBaixa");
-        s += QStringLiteral(
-                 " union all select 100, 'LOTEAMENTO PRADELVA', D.idTipoPagamento, D.nmTipoPagamento::text, D.idFilialBaixa,"
-                 " sum(D.vlPagamento)::numeric, 0::numeric from (select distinct PD.idPagamentoDoc, PD.idTipoPagamento,"
-                 " TP.nmTipoPagamento, F.idFilialBaixa, PD.vlPagamento"
-                 " from dbLoteamento.finPagamentoDoc PD join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
-                 " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
-                 " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
-                 " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
-                 " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa"
-                 " where F.vlPago > 0")
-             + FiltrosLoteamento(f, QStringLiteral("FL"))
-             + QStringLiteral(") D group by D.idTipoPagamento, D.nmTipoPagamento, D.idFilialBaixa");
+    // 3: the allotment's receipts without documents of their own and telemedicine's, as cash; the allotment's documents.
+    const auto emDinheiro = [&f](const NegocioLateral &n, const QString &condicao) {
+        return QStringLiteral(" union all select %1, '%2', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
+                              " %3, sum(%4)::numeric, 0::numeric")
+                   .arg(QString::number(n.tipo), n.nome, n.filial, n.valor)
+               + n.from(f) + condicao + QStringLiteral(" group by %1").arg(n.filial);
+    };
+    if (f.temTipo(kLoteamento.tipo)) {
+        s += emDinheiro(kLoteamento, QStringLiteral(" and not exists (select 1 from dbLoteamento.finFaturaPagamento LF where LF.idFatura = F.idFatura)"));
+        s += QStringLiteral(" union all select %1, '%2', D.idTipoPagamento, D.nmTipoPagamento::text, D.idFilialBaixa,"
+                            " sum(D.vlPagamento)::numeric, 0::numeric from (select distinct PD.idPagamentoDoc, PD.idTipoPagamento,"
+                            " TP.nmTipoPagamento, F.idFilialBaixa, PD.vlPagamento")
+                 .arg(QString::number(kLoteamento.tipo), kLoteamento.nome)
+             + FromDocumentosDoLoteamento(f) + QStringLiteral(") D group by D.idTipoPagamento, D.nmTipoPagamento, D.idFilialBaixa");
     }
-    if (f.temTipo(kTipoTelemedicina))
-        s += QStringLiteral(
-                 " union all select 19, 'TELEMEDICINA', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
-                 " FC.idFilialBaixa, sum(F.vlPago)::numeric, 0::numeric")
-             + FromTelemedicina(f) + QStringLiteral(" group by FC.idFilialBaixa");
+    if (f.temTipo(kTelemedicina.tipo))
+        s += emDinheiro(kTelemedicina, QString());
     s += QStringLiteral("\nORDER BY nmTipoFatura, nmTipoPagamento");
     return Nova(s);
 }
@@ -521,16 +476,9 @@ void TSecoesCaixa::MontaDocumentosGeral()
         "       join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento where FP.idFatura in (select C.idFatura %1))"
         " group by 1, TF.nmTipoFatura, F.idTipoFatura").arg(docs);
     if (f.temTipo(kTipoLoteamento))
-        s += QStringLiteral(
-                 " union all select D.nmTipoPagamento::text, 'LOTEAMENTO', 100, count(*), sum(D.vlPagamento)::numeric"
-                 " from (select distinct PD.idPagamentoDoc, TP.nmTipoPagamento, PD.vlPagamento"
-                 " from dbLoteamento.finPagamentoDoc PD join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
-                 " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
-                 " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
-                 " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
-                 " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa"
-                 " where F.vlPago > 0 and PD.idTipoPagamento <> 1")
-             + FiltrosLoteamento(f, QStringLiteral("FL")) + QStringLiteral(") D group by D.nmTipoPagamento");
+        s += QStringLiteral(" union all select D.nmTipoPagamento::text, 'LOTEAMENTO', 100, count(*), sum(D.vlPagamento)::numeric"
+                            " from (select distinct PD.idPagamentoDoc, TP.nmTipoPagamento, PD.vlPagamento")
+             + FromDocumentosDoLoteamento(f, QStringLiteral(" and PD.idTipoPagamento <> 1")) + QStringLiteral(") D group by D.nmTipoPagamento");
     s += QStringLiteral(" order by nmFormaPagamento, nmTipoFatura");
     Abre(qryResumoGeral_Documentos, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_Documentos.SQL"));
 }
