@@ -215,16 +215,16 @@ inline QString FromLoteamento(const FiltrosCaixa &f)
 }
 
 // The allotment's payment documents (PD, of type TP; FP the invoice's share of the payment, F the invoice,
-// FL its settling branch, U its user) of paid invoices that pass the allotment's filters and `condicao`.
-inline QString FromDocumentosDoLoteamento(const FiltrosCaixa &f, const QString &condicao = QString())
+// FL its settling branch, U its user; `juntas` more joins) of paid invoices that pass the allotment's filters
+// and `condicao`.
+inline QString FromDocumentosDoLoteamento(const FiltrosCaixa &f, const QString &condicao = QString(), const QString &juntas = QString())
 {
     return QStringLiteral(" from dbLoteamento.finPagamentoDoc PD join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
                           " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
                           " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
                           " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
-                          " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa"
-                          " where F.vlPago > 0")
-        + condicao + FiltrosLoteamento(f, QStringLiteral("FL"));
+                          " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa")
+        + juntas + QStringLiteral(" where F.vlPago > 0") + condicao + FiltrosLoteamento(f, QStringLiteral("FL"));
 }
 
 inline QString FromTelemedicina(const FiltrosCaixa &f)

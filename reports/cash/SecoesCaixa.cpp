@@ -319,15 +319,9 @@ void TSecoesCaixa::MontaDocumentos()
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
                  " TP.nmTipoPagamento::text, PD.vlPagamento::numeric, ('Loteamento: ' || coalesce(PD.dsObservacao, ''))::text,"
                  " PG.idUsuario, U.idPessoa, trim(U.nmUsuario)::text,"
-                 " 'Cód. Contrato'::text, F.idContrato::text, '', '', '', '', '', '', true, true, PG.dtPagamento::date"
-                 " from dbLoteamento.finPagamento PG join dbLoteamento.finPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
-                 " join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
-                 " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PG.idPagamento"
-                 " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
-                 " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
-                 " join vwUsuario U on U.idUsuario = F.idUsuarioBaixa"
-                 " where F.vlPago > 0 and PD.idTipoPagamento <> 1")
-             + FiltrosLoteamento(f, QStringLiteral("FL"));
+                 " 'Cód. Contrato'::text, F.idContrato::text, '', '', '', '', '', '', true, true, PG.dtPagamento::date")
+             + FromDocumentosDoLoteamento(f, QStringLiteral(" and PD.idTipoPagamento <> 1"),
+                                          QStringLiteral(" join dbLoteamento.finPagamento PG on PG.idPagamento = PD.idPagamento"));
     // In batches the document's key breaks the ties, as the distinct rows' sort breaks them.
     AbreSecao(qryResumoUsuario_Documentos, m_lotesDocumentos, Nova(s),
               QStringLiteral(" order by idPessoa, dtOrdem, nmFormaPagamento, vlPagamento"),
