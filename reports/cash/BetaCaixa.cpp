@@ -299,13 +299,13 @@ void TBetaCaixa::Beta_MontaResumoGeral_Servicos()
 void TBetaCaixa::Beta_MontaResumoGeral_TipoFatura()
 {
     const QString s = QStringLiteral(
-        "select A.idTipoFatura, (case when BP.idFatura is null then A.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
-        " count(distinct A.idContrato) as qtContratosADM, count(A.idFatura) as qtFaturas,"
-        " sum(case when BP.idFatura is null then A.vlPago else BP.vlPagoBoleto end)::numeric as vlSomaPago,"
-        " coalesce(sum(case when BP.idFatura is null then A.vlPago else BP.vlPagoBoleto end) filter (where A.flCorban = 1), 0)::numeric as vlSomaCorban,"
-        " coalesce(sum(case when BP.idFatura is null then A.vlPago else BP.vlPagoBoleto end) filter (where A.flCorban = 0), 0)::numeric as vlSomaRestante"
+        "select A.idTipoFatura, %1 as nmTipoFatura,"
+        " count(distinct A.idContrato) as qtContratosADM, count(A.idFatura) as qtFaturas, sum(%3)::numeric as vlSomaPago,"
+        " coalesce(sum(%3) filter (where A.flCorban = 1), 0)::numeric as vlSomaCorban,"
+        " coalesce(sum(%3) filter (where A.flCorban = 0), 0)::numeric as vlSomaRestante"
         " from CaixaAnalitico A left join vwBoletoPagoCorban BP on BP.idFatura = A.idFatura and %2"
-        " group by A.idTipoFatura, 2 order by 2, 1").arg(kCorban, kLinhasDaBase);
+        " group by A.idTipoFatura, 2 order by 2, 1").arg(NomeOuCorban(QStringLiteral("A.nmTipoFatura")), kLinhasDaBase,
+                                                         ValorOuBoleto(QStringLiteral("A")));
     Abre(qryResGeral_TipoFatura, db::ConsultaMontada(s), QStringLiteral("ResumoGeral_TipoFatura"));
 }
 

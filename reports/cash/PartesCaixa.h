@@ -51,6 +51,18 @@ inline QList<QPair<QString, db::Query *>> Construidas(const QList<QPair<QString,
 
 inline const QString kCorban = QStringLiteral("BOLETOS PROCESSADOS - CORBAN");
 
+// An invoice whose boleto, received at a desk, the bank paid (BP: vwBoletoPagoCorban, null otherwise) counts
+// under the CORBAN caption and at the boleto's value: the caption in place of the type's name `nome`, and the
+// value of the invoice `a`.
+inline QString NomeOuCorban(const QString &nome)
+{
+    return QStringLiteral("(case when BP.idFatura is null then %1 else '%2' end)::text").arg(nome, kCorban);
+}
+inline QString ValorOuBoleto(const QString &a)
+{
+    return QStringLiteral("(case when BP.idFatura is null then %1.vlPago else BP.vlPagoBoleto end)").arg(a);
+}
+
 inline QString Lista(const QString &coluna, const QString &param)
 {
     return QStringLiteral(" and %1 = any (cast(:%2 as integer[]))").arg(coluna, param);
@@ -437,7 +449,7 @@ inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool
         "  order by V.idFatura, V.dtEmissao desc nulls last, V.idBoleto desc)"
         " select X.Banco, X.Tipo, coalesce(sum(X.vlPago), 0)::numeric as vlPago, coalesce(sum(X.vlTarifa), 0)::numeric as vlTarifa"
         " from (select coalesce(UB.BancoBoleto, '')::text as Banco, 'Boleto'::text as Tipo,"
-        "  (case when BP.idFatura is null then C.vlPago else BP.vlPagoBoleto end) as vlPago,"
+        "  %4 as vlPago,"
         "  coalesce((select R.vlTarifa from vwBoletoArquivoRetornoPago R"
         "    where R.nnColuna = UB.nnColuna and R.idBoleto = UB.idBoleto order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa"
         "  from %1 join UB on UB.idFatura = C.idFatura and UB.dtPago is not null"
@@ -448,7 +460,7 @@ inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool
         "       when UD.idDebitoCaixa is not null then 3 when UD.idDebitoBradesco is not null then 4 end"
         "      and R.idDebito = UD.idDebito order by R.idDebitoArquivoRetorno desc limit 1), 0)"
         "  from %1 join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago%3"
-        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes, debito);
+        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes, debito, ValorOuBoleto(QStringLiteral("C")));
 }
 
 // ---------------------------------------------------------------- desk-received boletos

@@ -243,12 +243,12 @@ void TSecoesCaixa::MontaResumoUsuario_TipoFatura()
     const FiltrosCaixa &f = Filtros;
     QString s = QStringLiteral(
         "select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, TF.idTipoFatura,"
-        " (case when BP.idFatura is null then TF.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
-        " count(distinct F.idContrato) as qtContratosADM, count(*) as qtFaturas,"
-        " sum(case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end)::numeric as vlSomaPago"
+        " %1 as nmTipoFatura, count(distinct F.idContrato) as qtContratosADM, count(*) as qtFaturas,"
+        " sum(%4)::numeric as vlSomaPago"
         " from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa"
-        "%3").arg(kCorban, Faturas(), BoletoPago(QStringLiteral("F")));
+        "%3").arg(NomeOuCorban(QStringLiteral("TF.nmTipoFatura")), Faturas(), BoletoPago(QStringLiteral("F")),
+                  ValorOuBoleto(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
@@ -338,11 +338,10 @@ void TSecoesCaixa::MontaResumoGeral_TipoFatura()
         "select X.idTipoFatura, X.nmTipoFatura, count(distinct X.idContrato) as qtContratosADM, count(*) as qtFaturas,"
         " sum(X.vlPago)::numeric as vlSomaPago, sum(case when X.flCorban then X.vlPago else 0 end)::numeric as vlSomaCorban,"
         " sum(case when X.flCorban then 0 else X.vlPago end)::numeric as vlSomaRestante"
-        " from (select TF.idTipoFatura, (case when BP.idFatura is null then TF.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
-        "       F.idContrato, (case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end) as vlPago,"
-        "       %3 as flCorban"
+        " from (select TF.idTipoFatura, %1 as nmTipoFatura, F.idContrato, %5 as vlPago, %3 as flCorban"
         "       from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        "       %4").arg(kCorban, Faturas(), RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")));
+        "       %4").arg(NomeOuCorban(QStringLiteral("TF.nmTipoFatura")), Faturas(), RecebidoNoBalcao(QStringLiteral("F")),
+                         BoletoPago(QStringLiteral("F")), ValorOuBoleto(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
@@ -403,7 +402,7 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         "             case when exists (select 1 from cntFaturaRecorrencia FR where FR.idFatura = F.idFatura and FR.dtPago is not null) then 11"
         "                  when exists (select 1 from cntFaturaVendaDireta VD where VD.idFatura = F.idFatura) then 10 else 11 end"
         "        else 1 end) as idTipoPagamento,"
-        "  (case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end) as vlPago,"
+        "  %5 as vlPago,"
         "  coalesce(K.vlCota, 0) as vlPagamento,"
         "  %1 as idFilial"
         "  from (select C.* %2) F"
@@ -416,7 +415,7 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial"
         " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0")
              .arg(FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas,
-                  RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")));
+                  RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")), ValorOuBoleto(QStringLiteral("F")));
     // 2: the documents, each split over the invoices of its payment by their types.
     s += DocumentosPorTipoDePagamento(QStringLiteral("TF.nmTipoFatura::text"),
                                       QStringLiteral("sum(X.vlDoc)::numeric as vlTotalDocumentos, 0::numeric"), docs);
