@@ -427,7 +427,8 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
                + n.from(f) + condicao + QStringLiteral(" group by %1").arg(n.filial);
     };
     if (f.temTipo(kLoteamento.tipo)) {
-        s += emDinheiro(kLoteamento, QStringLiteral(" and not exists (select 1 from dbLoteamento.finFaturaPagamento LF where LF.idFatura = F.idFatura)"));
+        s += emDinheiro(kLoteamento,
+                        QStringLiteral(" and not exists (select 1 from dbLoteamento.finFaturaPagamento LF where LF.idFatura = F.idFatura)"));
         s += QStringLiteral(" union all select %1, '%2', D.idTipoPagamento, D.nmTipoPagamento::text, D.idFilialBaixa,"
                             " sum(D.vlPagamento)::numeric, 0::numeric from (select distinct PD.idPagamentoDoc, PD.idTipoPagamento,"
                             " TP.nmTipoPagamento, F.idFilialBaixa, PD.vlPagamento")
