@@ -28,11 +28,11 @@ QString Servicos(const QString &fatura)
 }
 
 // The type's name, or the report's own caption for the side businesses' types.
-QString NomeDoTipo(int tipo, const char *padrao)
+QString NomeDoTipo(int tipo, const QString &padrao)
 {
     return QStringLiteral("coalesce((select trim(T.nmTipoFatura) from cntTipoFatura T where T.idTipoFatura = %1), '%2')::text")
         .arg(tipo)
-        .arg(QString::fromUtf8(padrao));
+        .arg(padrao);
 }
 
 // Rows of the main database's invoices (plan invoices and received boletos): the side businesses' ids
@@ -86,34 +86,11 @@ void TBetaCaixa::Beta_MontaTabelaTemporaria()
     s += QStringLiteral(" where not exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = F.idFatura)");
     s += Negociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     // 2 to 5: the side businesses, each as the normal report chooses it.
-    if (f.temTipo(kTipoOticas))
-        s += QStringLiteral(
-                 " union all select UA.idPessoa, trim(VU.nmUsuario)::text, trim(VU.nmLogin)::text, 21, %1, F.idFatura::integer,"
-                 " 'Cód. OS', O.cdOS::varchar(50), 'CLIENTE', coalesce(O.nmCliente, CL.nmCliente)::text, F.cdReferencia::text,"
-                 " F.dtVencimento::timestamp, F.vlFatura::numeric, F.dtPagamento::timestamp, F.vlPago::numeric, null::text")
-                 .arg(NomeDoTipo(21, "ÓTICAS TAVORO - OS"))
-             + ColunasSemBoleto(QStringLiteral("FA.idFilial")) + FromOticas(f);
-    if (f.temTipo(kTipoRecargas))
-        s += QStringLiteral(
-                 " union all select u.idUsuario, trim(u.nmUsuario)::text, trim(u.nmLogin)::text, 22, %1, l.idLancamento::integer,"
-                 " 'Cód. Compra', l.cdCompraRV::varchar(50), ' ', ' ', l.nmOperadora::varchar(50)::text, l.dtLancamento::timestamp,"
-                 " l.vlLancamento::numeric, l.dtLancamento::timestamp, l.vlLancamento::numeric, null::text")
-                 .arg(NomeDoTipo(22, "RECARGAS - TAVORO NEGÓCIOS"))
-             + ColunasSemBoleto(QStringLiteral("l.idFilialLancamento")) + FromRecargas(f);
-    if (f.temTipo(kTipoLoteamento))
-        s += QStringLiteral(
-                 " union all select U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 23, %1, F.idFatura::integer,"
-                 " 'Cód. Contrato', F.idContrato::varchar(50), ' ', ' ', F.cdReferencia::text, F.dtVencimento::timestamp,"
-                 " F.vlFatura::numeric, F.dtPago::timestamp, F.vlPago::numeric, null::text")
-                 .arg(NomeDoTipo(23, "LOTEAMENTO PRADELVA"))
-             + ColunasSemBoleto(QStringLiteral("F.idFilialBaixa")) + FromLoteamento(f);
-    if (f.temTipo(kTipoTelemedicina))
-        s += QStringLiteral(
-                 " union all select U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 19, %1, F.idFatura::integer,"
-                 " 'Cód. Contrato', coalesce(CZ.cdContrato, VZ.cdContrato)::varchar(50), ' ', ' ', F.cdReferencia::text,"
-                 " F.dtVencimento::timestamp, F.vlFatura::numeric, F.dtPago::timestamp, F.vlPago::numeric, null::text")
-                 .arg(NomeDoTipo(19, "TELEMEDICINA"))
-             + ColunasSemBoleto(QStringLiteral("FC.idFilialBaixa")) + FromTelemedicina(f);
+    for (const NegocioLateral *n : NegociosEscolhidos(f))
+        s += QStringLiteral(" union all select ")
+             + ColunasDoRecebimento(*n, QStringLiteral("%1, %2").arg(n->idTipo).arg(NomeDoTipo(n->idTipo, n->nome)),
+                                    n->chave + QStringLiteral("::integer"))
+             + QStringLiteral(", null::text") + ColunasSemBoleto(n->filial) + n->from(f);
     // 6. Boletos received at a desk (CORBAN), received or paid by the bank in the period: one row per receipt.
     s += QStringLiteral(
              " union all select U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, F.idTipoFatura::integer,"
@@ -322,13 +299,13 @@ void TBetaCaixa::Beta_MontaResumoGeral_Servicos()
 void TBetaCaixa::Beta_MontaResumoGeral_TipoFatura()
 {
     const QString s = QStringLiteral(
-        "select A.idTipoFatura, (case when BP.idFatura is null then A.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
-        " count(distinct A.idContrato) as qtContratosADM, count(A.idFatura) as qtFaturas,"
-        " sum(case when BP.idFatura is null then A.vlPago else BP.vlPagoBoleto end)::numeric as vlSomaPago,"
-        " coalesce(sum(case when BP.idFatura is null then A.vlPago else BP.vlPagoBoleto end) filter (where A.flCorban = 1), 0)::numeric as vlSomaCorban,"
-        " coalesce(sum(case when BP.idFatura is null then A.vlPago else BP.vlPagoBoleto end) filter (where A.flCorban = 0), 0)::numeric as vlSomaRestante"
+        "select A.idTipoFatura, %1 as nmTipoFatura,"
+        " count(distinct A.idContrato) as qtContratosADM, count(A.idFatura) as qtFaturas, sum(%3)::numeric as vlSomaPago,"
+        " coalesce(sum(%3) filter (where A.flCorban = 1), 0)::numeric as vlSomaCorban,"
+        " coalesce(sum(%3) filter (where A.flCorban = 0), 0)::numeric as vlSomaRestante"
         " from CaixaAnalitico A left join vwBoletoPagoCorban BP on BP.idFatura = A.idFatura and %2"
-        " group by A.idTipoFatura, 2 order by 2, 1").arg(kCorban, kLinhasDaBase);
+        " group by A.idTipoFatura, 2 order by 2, 1").arg(NomeOuCorban(QStringLiteral("A.nmTipoFatura")), kLinhasDaBase,
+                                                         ValorOuBoleto(QStringLiteral("A")));
     Abre(qryResGeral_TipoFatura, db::ConsultaMontada(s), QStringLiteral("ResumoGeral_TipoFatura"));
 }
 

@@ -51,6 +51,18 @@ inline QList<QPair<QString, db::Query *>> Construidas(const QList<QPair<QString,
 
 inline const QString kCorban = QStringLiteral("BOLETOS PROCESSADOS - CORBAN");
 
+// An invoice whose boleto, received at a desk, the bank paid (BP: vwBoletoPagoCorban, null otherwise) counts
+// under the CORBAN caption and at the boleto's value: the caption in place of the type's name `nome`, and the
+// value of the invoice `a`.
+inline QString NomeOuCorban(const QString &nome)
+{
+    return QStringLiteral("(case when BP.idFatura is null then %1 else '%2' end)::text").arg(nome, kCorban);
+}
+inline QString ValorOuBoleto(const QString &a)
+{
+    return QStringLiteral("(case when BP.idFatura is null then %1.vlPago else BP.vlPagoBoleto end)").arg(a);
+}
+
 inline QString Lista(const QString &coluna, const QString &param)
 {
     return QStringLiteral(" and %1 = any (cast(:%2 as integer[]))").arg(coluna, param);
@@ -214,6 +226,19 @@ inline QString FromLoteamento(const FiltrosCaixa &f)
         + FiltrosLoteamento(f, QStringLiteral("FB"));
 }
 
+// The allotment's payment documents (PD, of type TP; FP the invoice's share of the payment, F the invoice,
+// FL its settling branch, U its user; `juntas` more joins) of paid invoices that pass the allotment's filters
+// and `condicao`.
+inline QString FromDocumentosDoLoteamento(const FiltrosCaixa &f, const QString &condicao = QString(), const QString &juntas = QString())
+{
+    return QStringLiteral(" from dbLoteamento.finPagamentoDoc PD join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
+                          " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
+                          " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
+                          " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
+                          " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa")
+        + juntas + QStringLiteral(" where F.vlPago > 0") + condicao + FiltrosLoteamento(f, QStringLiteral("FL"));
+}
+
 inline QString FromTelemedicina(const FiltrosCaixa &f)
 {
     QString s = QStringLiteral(
@@ -238,6 +263,68 @@ inline QString FromTelemedicina(const FiltrosCaixa &f)
         s += Lista(QStringLiteral("FC.idPessoaBaixa"), QStringLiteral("usu"));
     s += Lista(QStringLiteral("FC.idFilialBaixa"), QStringLiteral("vis"));
     return s;
+}
+
+// One side business as a branch of a section's union: the key of its filter (and its invoice type in the
+// sections' own summaries), its invoice type in the receipts' table and the report's caption; the columns of
+// its user (id, and the alias whose nmUsuario/nmLogin name them), of its receipt (key, code caption and
+// code, the two remarks, reference, due date, invoiced value, payment date, paid value) and its settling
+// branch; and its "from ... where ...".
+struct NegocioLateral {
+    int tipo;
+    int idTipo;
+    QString nome;
+    QString usuario, aliasUsuario;
+    QString chave, rotuloCodigo, codigo, obs, obs2, referencia, vencimento, valorFatura, pago, valor, filial;
+    QString (*from)(const FiltrosCaixa &);
+};
+
+inline const NegocioLateral kOticas{
+    kTipoOticas, 21, QStringLiteral("ÓTICAS TAVORO - OS"), QStringLiteral("UA.idPessoa"), QStringLiteral("VU"),
+    QStringLiteral("F.idFatura"), QStringLiteral("Cód. OS"), QStringLiteral("O.cdOS"), QStringLiteral("'CLIENTE'"),
+    QStringLiteral("coalesce(O.nmCliente, CL.nmCliente)::text"), QStringLiteral("F.cdReferencia::text"),
+    QStringLiteral("F.dtVencimento"), QStringLiteral("F.vlFatura"), QStringLiteral("F.dtPagamento"), QStringLiteral("F.vlPago"),
+    QStringLiteral("FA.idFilial"), FromOticas};
+inline const NegocioLateral kRecargas{
+    kTipoRecargas, 22, QStringLiteral("RECARGAS - TAVORO NEGÓCIOS"), QStringLiteral("u.idUsuario"), QStringLiteral("u"),
+    QStringLiteral("l.idLancamento"), QStringLiteral("Cód. Compra"), QStringLiteral("l.cdCompraRV"), QStringLiteral("' '"),
+    QStringLiteral("' '"), QStringLiteral("l.nmOperadora::varchar(50)::text"), QStringLiteral("l.dtLancamento"),
+    QStringLiteral("l.vlLancamento"), QStringLiteral("l.dtLancamento"), QStringLiteral("l.vlLancamento"),
+    QStringLiteral("l.idFilialLancamento"), FromRecargas};
+inline const NegocioLateral kLoteamento{
+    kTipoLoteamento, 23, QStringLiteral("LOTEAMENTO PRADELVA"), QStringLiteral("U.idPessoa"), QStringLiteral("U"),
+    QStringLiteral("F.idFatura"), QStringLiteral("Cód. Contrato"), QStringLiteral("F.idContrato"), QStringLiteral("' '"),
+    QStringLiteral("' '"), QStringLiteral("F.cdReferencia::text"), QStringLiteral("F.dtVencimento"), QStringLiteral("F.vlFatura"),
+    QStringLiteral("F.dtPago"), QStringLiteral("F.vlPago"), QStringLiteral("F.idFilialBaixa"), FromLoteamento};
+inline const NegocioLateral kTelemedicina{
+    kTipoTelemedicina, 19, QStringLiteral("TELEMEDICINA"), QStringLiteral("U.idPessoa"), QStringLiteral("U"),
+    QStringLiteral("F.idFatura"), QStringLiteral("Cód. Contrato"), QStringLiteral("coalesce(CZ.cdContrato, VZ.cdContrato)"),
+    QStringLiteral("' '"), QStringLiteral("' '"), QStringLiteral("F.cdReferencia::text"), QStringLiteral("F.dtVencimento"),
+    QStringLiteral("F.vlFatura"), QStringLiteral("F.dtPago"), QStringLiteral("F.vlPago"), QStringLiteral("FC.idFilialBaixa"),
+    FromTelemedicina};
+
+// The side businesses in the order the sections list them.
+inline const NegocioLateral *const kNegocios[] = {&kOticas, &kRecargas, &kLoteamento, &kTelemedicina};
+
+// The side businesses the filter chose.
+inline QList<const NegocioLateral *> NegociosEscolhidos(const FiltrosCaixa &f)
+{
+    QList<const NegocioLateral *> r;
+    for (const NegocioLateral *n : kNegocios)
+        if (f.temTipo(n->tipo))
+            r << n;
+    return r;
+}
+
+// A side business's receipt as a row of the detail: its user's id, name and login, then `tipo` (the
+// type's columns), `chave` (the receipt's key), the code's caption and code, the remarks, reference, dates
+// and values.
+inline QString ColunasDoRecebimento(const NegocioLateral &n, const QString &tipo, const QString &chave)
+{
+    return QStringLiteral("%1, trim(%2.nmUsuario)::text, trim(%2.nmLogin)::text, %3, %4, '%5', %6::varchar(50), %7, %8, %9,"
+                          " %10::timestamp, %11::numeric, %12::timestamp, %13::numeric")
+        .arg(n.usuario, n.aliasUsuario, tipo, chave, n.rotuloCodigo, n.codigo, n.obs, n.obs2, n.referencia)
+        .arg(n.vencimento, n.valorFatura, n.pago, n.valor);
 }
 
 // ---------------------------------------------------------------- payment documents
@@ -362,7 +449,7 @@ inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool
         "  order by V.idFatura, V.dtEmissao desc nulls last, V.idBoleto desc)"
         " select X.Banco, X.Tipo, coalesce(sum(X.vlPago), 0)::numeric as vlPago, coalesce(sum(X.vlTarifa), 0)::numeric as vlTarifa"
         " from (select coalesce(UB.BancoBoleto, '')::text as Banco, 'Boleto'::text as Tipo,"
-        "  (case when BP.idFatura is null then C.vlPago else BP.vlPagoBoleto end) as vlPago,"
+        "  %4 as vlPago,"
         "  coalesce((select R.vlTarifa from vwBoletoArquivoRetornoPago R"
         "    where R.nnColuna = UB.nnColuna and R.idBoleto = UB.idBoleto order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa"
         "  from %1 join UB on UB.idFatura = C.idFatura and UB.dtPago is not null"
@@ -373,7 +460,7 @@ inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool
         "       when UD.idDebitoCaixa is not null then 3 when UD.idDebitoBradesco is not null then 4 end"
         "      and R.idDebito = UD.idDebito order by R.idDebitoArquivoRetorno desc limit 1), 0)"
         "  from %1 join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago%3"
-        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes, debito);
+        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes, debito, ValorOuBoleto(QStringLiteral("C")));
 }
 
 // ---------------------------------------------------------------- desk-received boletos

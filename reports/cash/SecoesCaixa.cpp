@@ -209,30 +209,8 @@ void TSecoesCaixa::MontaAnalitico()
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where not ") + RecebidoNoBalcao(QStringLiteral("F"));
     s += SemNegociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
-    if (f.temTipo(kTipoOticas))
-        s += QStringLiteral(
-                 " union all select UA.idPessoa, trim(VU.nmUsuario)::text, trim(VU.nmLogin)::text, 'ÓTICAS TAVORO - OS', F.idFatura,"
-                 " 'Cód. OS', O.cdOS::varchar(50), 'CLIENTE', coalesce(O.nmCliente, CL.nmCliente)::text,"
-                 " F.cdReferencia::text, F.dtVencimento::timestamp, F.vlFatura::numeric, F.dtPagamento::timestamp, F.vlPago::numeric")
-             + FromOticas(f);
-    if (f.temTipo(kTipoRecargas))
-        s += QStringLiteral(
-                 " union all select u.idUsuario, trim(u.nmUsuario)::text, trim(u.nmLogin)::text, 'RECARGAS - TAVORO NEGÓCIOS',"
-                 " l.idLancamento, 'Cód. Compra', l.cdCompraRV::varchar(50), ' ', ' ', l.nmOperadora::varchar(50)::text,"
-                 " l.dtLancamento, l.vlLancamento::numeric, l.dtLancamento, l.vlLancamento::numeric")
-             + FromRecargas(f);
-    if (f.temTipo(kTipoLoteamento))
-        s += QStringLiteral(
-                 " union all select U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'LOTEAMENTO PRADELVA', F.idFatura,"
-                 " 'Cód. Contrato', F.idContrato::varchar(50), ' ', ' ', F.cdReferencia::text, F.dtVencimento::timestamp,"
-                 " F.vlFatura::numeric, F.dtPago::timestamp, F.vlPago::numeric")
-             + FromLoteamento(f);
-    if (f.temTipo(kTipoTelemedicina))
-        s += QStringLiteral(
-                 " union all select U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'TELEMEDICINA', F.idFatura,"
-                 " 'Cód. Contrato', coalesce(CZ.cdContrato, VZ.cdContrato)::varchar(50), ' ', ' ', F.cdReferencia::text,"
-                 " F.dtVencimento::timestamp, F.vlFatura::numeric, F.dtPago::timestamp, F.vlPago::numeric")
-             + FromTelemedicina(f);
+    for (const NegocioLateral *n : NegociosEscolhidos(f))
+        s += QStringLiteral(" union all select ") + ColunasDoRecebimento(*n, QStringLiteral("'%1'").arg(n->nome), n->chave) + n->from(f);
     // Markers of the invoices whose boleto the user received at the desk, received or paid in the period.
     s += QStringLiteral(
         " union all select distinct U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'ZZ_CORBAN', F.idFatura,"
@@ -265,29 +243,20 @@ void TSecoesCaixa::MontaResumoUsuario_TipoFatura()
     const FiltrosCaixa &f = Filtros;
     QString s = QStringLiteral(
         "select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, TF.idTipoFatura,"
-        " (case when BP.idFatura is null then TF.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
-        " count(distinct F.idContrato) as qtContratosADM, count(*) as qtFaturas,"
-        " sum(case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end)::numeric as vlSomaPago"
+        " %1 as nmTipoFatura, count(distinct F.idContrato) as qtContratosADM, count(*) as qtFaturas,"
+        " sum(%4)::numeric as vlSomaPago"
         " from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa"
-        "%3").arg(kCorban, Faturas(), BoletoPago(QStringLiteral("F")));
+        "%3").arg(NomeOuCorban(QStringLiteral("TF.nmTipoFatura")), Faturas(), BoletoPago(QStringLiteral("F")),
+                  ValorOuBoleto(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" group by P.idPessoa, trim(P.nmPessoa), TF.idTipoFatura, 4");
-    if (f.temTipo(kTipoOticas))
-        s += QStringLiteral(" union all select UA.idPessoa, VU.nmUsuario::text, 0, 'ÓTICAS TAVORO - OS', 0::bigint, count(*),"
-                            " sum(F.vlPago)::numeric") + FromOticas(f) + QStringLiteral(" group by UA.idPessoa, VU.nmUsuario");
-    if (f.temTipo(kTipoRecargas))
-        s += QStringLiteral(" union all select u.idUsuario, u.nmUsuario::text, 0, 'RECARGAS - TAVORO NEGÓCIOS', 0::bigint,"
-                            " count(l.idLancamento), sum(l.vlLancamento)::numeric") + FromRecargas(f)
-             + QStringLiteral(" group by u.idUsuario, u.nmUsuario");
-    if (f.temTipo(kTipoLoteamento))
-        s += QStringLiteral(" union all select U.idUsuario, U.nmUsuario::text, 0, 'LOTEAMENTO PRADELVA', 0::bigint, count(*),"
-                            " sum(F.vlPago)::numeric") + FromLoteamento(f) + QStringLiteral(" group by U.idUsuario, U.nmUsuario");
-    if (f.temTipo(kTipoTelemedicina))
-        s += QStringLiteral(" union all select U.idUsuario, U.nmUsuario::text, 0, 'TELEMEDICINA', 0::bigint, count(*),"
-                            " sum(F.vlPago)::numeric") + FromTelemedicina(f) + QStringLiteral(" group by U.idUsuario, U.nmUsuario");
+    for (const NegocioLateral *n : NegociosEscolhidos(f))
+        s += QStringLiteral(" union all select %1, %2.nmUsuario::text, 0, '%3', 0::bigint, count(*), sum(%4)::numeric")
+                 .arg(n->usuario, n->aliasUsuario, n->nome, n->valor)
+             + n->from(f) + QStringLiteral(" group by %1, %2.nmUsuario").arg(n->usuario, n->aliasUsuario);
     s += QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura");
     Abre(qryResumoUsuario_TipoFatura, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_TipoFatura.SQL"));
 }
@@ -350,15 +319,9 @@ void TSecoesCaixa::MontaDocumentos()
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
                  " TP.nmTipoPagamento::text, PD.vlPagamento::numeric, ('Loteamento: ' || coalesce(PD.dsObservacao, ''))::text,"
                  " PG.idUsuario, U.idPessoa, trim(U.nmUsuario)::text,"
-                 " 'Cód. Contrato'::text, F.idContrato::text, '', '', '', '', '', '', true, true, PG.dtPagamento::date"
-                 " from dbLoteamento.finPagamento PG join dbLoteamento.finPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
-                 " join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
-                 " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PG.idPagamento"
-                 " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
-                 " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
-                 " join vwUsuario U on U.idUsuario = F.idUsuarioBaixa"
-                 " where F.vlPago > 0 and PD.idTipoPagamento <> 1")
-             + FiltrosLoteamento(f, QStringLiteral("FL"));
+                 " 'Cód. Contrato'::text, F.idContrato::text, '', '', '', '', '', '', true, true, PG.dtPagamento::date")
+             + FromDocumentosDoLoteamento(f, QStringLiteral(" and PD.idTipoPagamento <> 1"),
+                                          QStringLiteral(" join dbLoteamento.finPagamento PG on PG.idPagamento = PD.idPagamento"));
     // In batches the document's key breaks the ties, as the distinct rows' sort breaks them.
     AbreSecao(qryResumoUsuario_Documentos, m_lotesDocumentos, Nova(s),
               QStringLiteral(" order by idPessoa, dtOrdem, nmFormaPagamento, vlPagamento"),
@@ -375,24 +338,17 @@ void TSecoesCaixa::MontaResumoGeral_TipoFatura()
         "select X.idTipoFatura, X.nmTipoFatura, count(distinct X.idContrato) as qtContratosADM, count(*) as qtFaturas,"
         " sum(X.vlPago)::numeric as vlSomaPago, sum(case when X.flCorban then X.vlPago else 0 end)::numeric as vlSomaCorban,"
         " sum(case when X.flCorban then 0 else X.vlPago end)::numeric as vlSomaRestante"
-        " from (select TF.idTipoFatura, (case when BP.idFatura is null then TF.nmTipoFatura else '%1' end)::text as nmTipoFatura,"
-        "       F.idContrato, (case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end) as vlPago,"
-        "       %3 as flCorban"
+        " from (select TF.idTipoFatura, %1 as nmTipoFatura, F.idContrato, %5 as vlPago, %3 as flCorban"
         "       from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        "       %4").arg(kCorban, Faturas(), RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")));
+        "       %4").arg(NomeOuCorban(QStringLiteral("TF.nmTipoFatura")), Faturas(), RecebidoNoBalcao(QStringLiteral("F")),
+                         BoletoPago(QStringLiteral("F")), ValorOuBoleto(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(") X group by X.idTipoFatura, X.nmTipoFatura");
-    const QString lado = QStringLiteral(" union all select 0, '%1', 0::bigint, count(*), sum(%2)::numeric, 0::numeric, 0::numeric");
-    if (f.temTipo(kTipoOticas))
-        s += lado.arg(QStringLiteral("ÓTICAS TAVORO - OS"), QStringLiteral("F.vlPago")) + FromOticas(f);
-    if (f.temTipo(kTipoRecargas))
-        s += lado.arg(QStringLiteral("RECARGAS - TAVORO NEGÓCIOS"), QStringLiteral("l.vlLancamento")) + FromRecargas(f);
-    if (f.temTipo(kTipoLoteamento))
-        s += lado.arg(QStringLiteral("LOTEAMENTO PRADELVA"), QStringLiteral("F.vlPago")) + FromLoteamento(f);
-    if (f.temTipo(kTipoTelemedicina))
-        s += lado.arg(QStringLiteral("TELEMEDICINA"), QStringLiteral("F.vlPago")) + FromTelemedicina(f);
+    for (const NegocioLateral *n : NegociosEscolhidos(f))
+        s += QStringLiteral(" union all select 0, '%1', 0::bigint, count(*), sum(%2)::numeric, 0::numeric, 0::numeric").arg(n->nome, n->valor)
+             + n->from(f);
     s += QStringLiteral(" order by nmTipoFatura");
     Abre(qryResumoGeral_TipoFatura, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_TipoFatura.SQL"));
 }
@@ -446,7 +402,7 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         "             case when exists (select 1 from cntFaturaRecorrencia FR where FR.idFatura = F.idFatura and FR.dtPago is not null) then 11"
         "                  when exists (select 1 from cntFaturaVendaDireta VD where VD.idFatura = F.idFatura) then 10 else 11 end"
         "        else 1 end) as idTipoPagamento,"
-        "  (case when BP.idFatura is null then F.vlPago else BP.vlPagoBoleto end) as vlPago,"
+        "  %5 as vlPago,"
         "  coalesce(K.vlCota, 0) as vlPagamento,"
         "  %1 as idFilial"
         "  from (select C.* %2) F"
@@ -459,35 +415,28 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial"
         " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0")
              .arg(FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas,
-                  RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")));
+                  RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")), ValorOuBoleto(QStringLiteral("F")));
     // 2: the documents, each split over the invoices of its payment by their types.
     s += DocumentosPorTipoDePagamento(QStringLiteral("TF.nmTipoFatura::text"),
                                       QStringLiteral("sum(X.vlDoc)::numeric as vlTotalDocumentos, 0::numeric"), docs);
-    if (f.temTipo(kTipoLoteamento)) {
-        s += QStringLiteral(
-                 " union all select 100, 'LOTEAMENTO PRADELVA', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
-                 " F.idFilialBaixa, sum(F.vlPago)::numeric, 0::numeric")
-             + FromLoteamento(f)
-             + QStringLiteral(" and not exists (select 1 from dbLoteamento.finFaturaPagamento LF where LF.idFatura = F.idFatura)"
-                              " group by F.idFilialBaixa");
-        s += QStringLiteral(
-                 " union all select 100, 'LOTEAMENTO PRADELVA', D.idTipoPagamento, D.nmTipoPagamento::text, D.idFilialBaixa,"
-                 " sum(D.vlPagamento)::numeric, 0::numeric from (select distinct PD.idPagamentoDoc, PD.idTipoPagamento,"
-                 " TP.nmTipoPagamento, F.idFilialBaixa, PD.vlPagamento"
-                 " from dbLoteamento.finPagamentoDoc PD join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
-                 " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
-                 " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
-                 " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
-                 " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa"
-                 " where F.vlPago > 0")
-             + FiltrosLoteamento(f, QStringLiteral("FL"))
-             + QStringLiteral(") D group by D.idTipoPagamento, D.nmTipoPagamento, D.idFilialBaixa");
+    // 3: the allotment's receipts without documents of their own and telemedicine's, as cash; the allotment's documents.
+    const auto emDinheiro = [&f](const NegocioLateral &n, const QString &condicao) {
+        return QStringLiteral(" union all select %1, '%2', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
+                              " %3, sum(%4)::numeric, 0::numeric")
+                   .arg(QString::number(n.tipo), n.nome, n.filial, n.valor)
+               + n.from(f) + condicao + QStringLiteral(" group by %1").arg(n.filial);
+    };
+    if (f.temTipo(kLoteamento.tipo)) {
+        s += emDinheiro(kLoteamento,
+                        QStringLiteral(" and not exists (select 1 from dbLoteamento.finFaturaPagamento LF where LF.idFatura = F.idFatura)"));
+        s += QStringLiteral(" union all select %1, '%2', D.idTipoPagamento, D.nmTipoPagamento::text, D.idFilialBaixa,"
+                            " sum(D.vlPagamento)::numeric, 0::numeric from (select distinct PD.idPagamentoDoc, PD.idTipoPagamento,"
+                            " TP.nmTipoPagamento, F.idFilialBaixa, PD.vlPagamento")
+                 .arg(QString::number(kLoteamento.tipo), kLoteamento.nome)
+             + FromDocumentosDoLoteamento(f) + QStringLiteral(") D group by D.idTipoPagamento, D.nmTipoPagamento, D.idFilialBaixa");
     }
-    if (f.temTipo(kTipoTelemedicina))
-        s += QStringLiteral(
-                 " union all select 19, 'TELEMEDICINA', 1, (select nmTipoPagamento from vwTipoPagamentoCaixa where idTipoPagamento = 1)::text,"
-                 " FC.idFilialBaixa, sum(F.vlPago)::numeric, 0::numeric")
-             + FromTelemedicina(f) + QStringLiteral(" group by FC.idFilialBaixa");
+    if (f.temTipo(kTelemedicina.tipo))
+        s += emDinheiro(kTelemedicina, QString());
     s += QStringLiteral("\nORDER BY nmTipoFatura, nmTipoPagamento");
     return Nova(s);
 }
@@ -521,16 +470,9 @@ void TSecoesCaixa::MontaDocumentosGeral()
         "       join tbgFaturaPagamento FP on FP.idPagamento = PD.idPagamento where FP.idFatura in (select C.idFatura %1))"
         " group by 1, TF.nmTipoFatura, F.idTipoFatura").arg(docs);
     if (f.temTipo(kTipoLoteamento))
-        s += QStringLiteral(
-                 " union all select D.nmTipoPagamento::text, 'LOTEAMENTO', 100, count(*), sum(D.vlPagamento)::numeric"
-                 " from (select distinct PD.idPagamentoDoc, TP.nmTipoPagamento, PD.vlPagamento"
-                 " from dbLoteamento.finPagamentoDoc PD join dbLoteamento.finTipoPagamento TP on TP.idTipoPagamento = PD.idTipoPagamento"
-                 " join dbLoteamento.finFaturaPagamento FP on FP.idPagamento = PD.idPagamento"
-                 " join dbLoteamento.fatura F on F.idFatura = FP.idFatura"
-                 " join tbgFilial FL on FL.idFilial = F.idFilialBaixa"
-                 " join vwUsuario U on U.idPessoa = F.idUsuarioBaixa"
-                 " where F.vlPago > 0 and PD.idTipoPagamento <> 1")
-             + FiltrosLoteamento(f, QStringLiteral("FL")) + QStringLiteral(") D group by D.nmTipoPagamento");
+        s += QStringLiteral(" union all select D.nmTipoPagamento::text, 'LOTEAMENTO', 100, count(*), sum(D.vlPagamento)::numeric"
+                            " from (select distinct PD.idPagamentoDoc, TP.nmTipoPagamento, PD.vlPagamento")
+             + FromDocumentosDoLoteamento(f, QStringLiteral(" and PD.idTipoPagamento <> 1")) + QStringLiteral(") D group by D.nmTipoPagamento");
     s += QStringLiteral(" order by nmFormaPagamento, nmTipoFatura");
     Abre(qryResumoGeral_Documentos, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_Documentos.SQL"));
 }

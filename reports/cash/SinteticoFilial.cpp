@@ -53,6 +53,13 @@ db::ConsultaMontada NovaSF(const FiltroSinteticoFilial &f, const QString &sql)
     return c;
 }
 
+// A section over the view V with every filter: "select `colunas` from the view V `juntas` where ... `resto`".
+db::ConsultaMontada SecaoSintetica(const FiltroSinteticoFilial &f, const QString &colunas, const QString &juntas, const QString &resto)
+{
+    return NovaSF(f, QStringLiteral("select ") + colunas + QStringLiteral(" from vwCaixaSinteticoEmpresa V") + juntas
+                         + Filtros(f, QStringLiteral("V")) + resto);
+}
+
 } // namespace
 
 db::ConsultaMontada ConsultaSinteticoFilial(const FiltroSinteticoFilial &f)
@@ -62,35 +69,31 @@ db::ConsultaMontada ConsultaSinteticoFilial(const FiltroSinteticoFilial &f)
         " from vwCaixaSinteticoEmpresa V2 where not V2.flExcluida and V2.idFilialBaixa = V.idFilialBaixa"
         " and V2.dtPago >= cast(:ini as date) and V2.dtPago < cast(:fim as date)")
                           + Basicos(f, QStringLiteral("V2")) + QStringLiteral(")");
-    return NovaSF(f, QStringLiteral("select V.nmFilial::text as nmFilial, V.dsServicos::text as dsServicos,"
-                                  " count(distinct V.ID) as QtdContratos, count(V.idFatura) as QtdFaturas,"
-                                  " coalesce(sum(V.vlPago), 0)::numeric as vlFaturas, %1 as qtContratosFilial"
-                                  " from vwCaixaSinteticoEmpresa V")
-                       .arg(total)
-                       + Filtros(f, QStringLiteral("V"))
-                       + QStringLiteral(" group by V.nmFilial, V.dsServicos, V.idFilialBaixa order by V.nmFilial, V.dsServicos"));
+    return SecaoSintetica(f,
+                          QStringLiteral("V.nmFilial::text as nmFilial, V.dsServicos::text as dsServicos,"
+                                         " count(distinct V.ID) as QtdContratos, count(V.idFatura) as QtdFaturas,"
+                                         " coalesce(sum(V.vlPago), 0)::numeric as vlFaturas, %1 as qtContratosFilial").arg(total),
+                          QString(), QStringLiteral(" group by V.nmFilial, V.dsServicos, V.idFilialBaixa order by V.nmFilial, V.dsServicos"));
 }
 
 db::ConsultaMontada ConsultaResumoFilialAdm(const FiltroSinteticoFilial &f)
 {
-    return NovaSF(f, QStringLiteral("select trim(A.nmFilialAdministrativa)::text as nmFilialAdministrativa, count(V.idFatura) as QtdFaturas,"
-                                  " coalesce(sum(V.vlPago), 0)::numeric as vlFaturas"
-                                  " from vwCaixaSinteticoEmpresa V"
-                                  " join tbgFilialAdministrativa A on A.idFilialAdministrativa = V.idFilialAdministrativa")
-                       + Filtros(f, QStringLiteral("V"))
-                       + QStringLiteral(" group by A.nmFilialAdministrativa, A.idFilialAdministrativa order by 1"));
+    return SecaoSintetica(f,
+                          QStringLiteral("trim(A.nmFilialAdministrativa)::text as nmFilialAdministrativa, count(V.idFatura) as QtdFaturas,"
+                                         " coalesce(sum(V.vlPago), 0)::numeric as vlFaturas"),
+                          QStringLiteral(" join tbgFilialAdministrativa A on A.idFilialAdministrativa = V.idFilialAdministrativa"),
+                          QStringLiteral(" group by A.nmFilialAdministrativa, A.idFilialAdministrativa order by 1"));
 }
 
 db::ConsultaMontada ConsultaResumoFilial(const FiltroSinteticoFilial &f)
 {
-    return NovaSF(f, QStringLiteral("select A.idFilialAdministrativa, trim(A.nmFilialAdministrativa)::text as nmFilialAdministrativa,"
-                                  " FB.idFilial, trim(FB.nmFilial)::text as nmFilial, count(V.idFatura) as QtdFaturas,"
-                                  " coalesce(sum(V.vlPago), 0)::numeric as vlFaturas"
-                                  " from vwCaixaSinteticoEmpresa V join tbgFilial FB on FB.idFilial = V.idFilialBaixa"
-                                  " left join tbgFilialAdministrativa A on A.idFilialAdministrativa = FB.idFilialAdministrativa")
-                       + Filtros(f, QStringLiteral("V"))
-                       + QStringLiteral(" group by FB.idFilial, FB.nmFilial, A.idFilialAdministrativa, A.nmFilialAdministrativa"
-                                        " order by 2, 4"));
+    return SecaoSintetica(f,
+                          QStringLiteral("A.idFilialAdministrativa, trim(A.nmFilialAdministrativa)::text as nmFilialAdministrativa,"
+                                         " FB.idFilial, trim(FB.nmFilial)::text as nmFilial, count(V.idFatura) as QtdFaturas,"
+                                         " coalesce(sum(V.vlPago), 0)::numeric as vlFaturas"),
+                          QStringLiteral(" join tbgFilial FB on FB.idFilial = V.idFilialBaixa"
+                                         " left join tbgFilialAdministrativa A on A.idFilialAdministrativa = FB.idFilialAdministrativa"),
+                          QStringLiteral(" group by FB.idFilial, FB.nmFilial, A.idFilialAdministrativa, A.nmFilialAdministrativa order by 2, 4"));
 }
 
 db::ConsultaMontada ConsultaResumoServicos(const FiltroSinteticoFilial &f)
@@ -123,11 +126,12 @@ db::ConsultaMontada ConsultaResumoPorDia(const FiltroSinteticoFilial &f)
 
 db::ConsultaMontada ConsultaResumoPorDiaCoordenador(const FiltroSinteticoFilial &f)
 {
-    return NovaSF(f, QStringLiteral("select trim(P.nmPessoa)::text as nmPessoa, V.dtPago::date as dtPagoDia, count(V.idFatura) as QtdFatura,"
-                                  " sum(V.vlPago)::numeric as TotalPago"
-                                  " from vwCaixaSinteticoEmpresa V join TbgCoordenador K on K.idCoordenador = V.idCoordenador"
-                                  " join tbgPessoa P on P.idPessoa = K.idPessoaFisica")
-                       + Filtros(f, QStringLiteral("V")) + QStringLiteral(" group by P.nmPessoa, 2 order by 1, 2"));
+    return SecaoSintetica(f,
+                          QStringLiteral("trim(P.nmPessoa)::text as nmPessoa, V.dtPago::date as dtPagoDia, count(V.idFatura) as QtdFatura,"
+                                         " sum(V.vlPago)::numeric as TotalPago"),
+                          QStringLiteral(" join TbgCoordenador K on K.idCoordenador = V.idCoordenador"
+                                         " join tbgPessoa P on P.idPessoa = K.idPessoaFisica"),
+                          QStringLiteral(" group by P.nmPessoa, 2 order by 1, 2"));
 }
 
 } // namespace caixa
