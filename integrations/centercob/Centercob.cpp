@@ -107,20 +107,6 @@ QList<TArquivoRemessa> LeArquivos(const QList<int> &ids, const QString &chaveSeg
     return MontaArquivosRemessa(LinhasDaConsulta(q.abreBruto()));
 }
 
-QString GravaArquivo(const TArquivoRemessa &a, const QString &pasta)
-{
-    QDir().mkpath(pasta);
-    const QString caminho = QDir(pasta).filePath(a.nome);
-    QSaveFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        throw std::runtime_error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, f.errorString()).toStdString());
-    const QByteArray conteudo = ConteudoArquivo(a);
-    if (f.write(conteudo) != conteudo.size() || !f.commit())
-        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString()).toStdString());
-    QFile::setPermissions(caminho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return caminho;
-}
-
 namespace {
 
 // The file written as its records come, in Windows-1252 with CR LF after each, a block at a time.

@@ -44,8 +44,6 @@ int GeraArquivo();
 // The chosen files' records, card data read with the secrets key.
 QList<TArquivoRemessa> LeArquivos(const QList<int> &ids, const QString &chaveSegredos);
 
-// Writes a file into a folder (owner-only); its full path.
-QString GravaArquivo(const TArquivoRemessa &a, const QString &pasta);
 // Writes the chosen files into a folder (owner-only) as their records are read, a batch of rows at a time,
 // without holding a whole file; `gravado` is told each file (id, name, full path) once it is complete on
 // disk. A failure throws; the file being written then is left out, the ones told already stay.
