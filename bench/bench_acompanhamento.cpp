@@ -5,8 +5,10 @@
 #include "tests/support/BenchEnv.h"
 #include "backoffice/relatorios/AcompanhamentoSolicitacoes.h"
 #include "core/db/Query.h"
+#include "core/report/RowSource.h"
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -84,9 +86,11 @@ int main(int argc, char **argv)
     f.porSolicitacao = true;
     f.inicio = QDate(2024, 1, 1);
     f.fim = QDate(2024, 12, 31);
-    // Each statement on its own query, as the screen keeps them (listing, counts, values).
+    // The summaries each on its own query, as the screen keeps them (counts, values); the listing (qs[0], not
+    // opened) is read a batch at a time over its keys, as the screen hands it to the report and the workbook.
     db::Query listagem(&env.dm.ADOConnection1), contagens(&env.dm.ADOConnection1), valores(&env.dm.ADOConnection1);
     db::Query *qs[3] = {&listagem, &contagens, &valores};
+    std::unique_ptr<report::QueryBatches> lotes;
     // One run of a report query: its time in milliseconds; the rows it read in `linhas`.
     // QV_BENCH_FECHA=1: the time abre() spends first freeing the rows the query held (those of its run
     // before), printed apart; it stays inside each figure.
@@ -97,6 +101,14 @@ int main(int argc, char **argv)
         if (fecha) {
             q.close();
             std::printf(" [freeing %.1f ms]", t.nsecsElapsed() / 1e6);
+        }
+        if (&q == &listagem) {
+            lotes.reset();
+            lotes = std::make_unique<report::QueryBatches>(c.sql(), c.valores(), cpdrel::ChavesAcompanhamento(), 2000,
+                                                           &env.dm.ADOConnection1);
+            for (linhas = 0; lotes->seek(linhas); ++linhas)
+                lotes->value(0);
+            return t.nsecsElapsed() / 1e6;
         }
         c.abre(q);
         linhas = q.recordCount();
@@ -175,6 +187,16 @@ int main(int argc, char **argv)
             testsupport::imprimePlano(&env.dm.ADOConnection1, QStringLiteral("analyze, buffers"), c.consulta.sql(),
                                       c.consulta.valores(), true);
         }
+    }
+    // The report's three statements once before any plain read: the process's peak memory then is the
+    // program's own (the plain reads below hold their rows whole).
+    {
+        int n = 0;
+        for (int i = 0; i < 3; ++i)
+            corre(*qs[i], consultas[i].consulta, n);
+        rusage uso{};
+        getrusage(RUSAGE_SELF, &uso);
+        std::printf("peak memory of the report's statements: %ld MB\n", uso.ru_maxrss / 1024);
     }
     // Ten consecutive runs on the one connection, each query's figure beside the plain read of the same
     // run (median of 3): PostgreSQL may plan a prepared statement for any value from its sixth run on.

@@ -6,6 +6,7 @@
 #include "core/Telas.h"
 #include "core/office/Planilha.h"
 #include "core/report/Report.h"
+#include "core/report/RowSource.h"
 #include "core/ui/Listas.h"
 
 #include <QCheckBox>
@@ -58,6 +59,8 @@ TfrmImpAcompanhamentoSolicitacoes::TfrmImpAcompanhamentoSolicitacoes(QWidget *pa
     connect(chkTodasSolicitacoes, &QCheckBox::clicked, this, [this](bool m) { MarcaTodos(clbTipoSolicitacao, m); });
     connect(chkTodosStatus, &QCheckBox::clicked, this, [this](bool m) { MarcaTodos(clbStatus, m); });
 }
+
+TfrmImpAcompanhamentoSolicitacoes::~TfrmImpAcompanhamentoSolicitacoes() = default;
 
 void TfrmImpAcompanhamentoSolicitacoes::FormShow()
 {
@@ -128,13 +131,23 @@ bool TfrmImpAcompanhamentoSolicitacoes::LeFiltro(cpdrel::FiltroAcompanhamento &f
 void TfrmImpAcompanhamentoSolicitacoes::MontaConsultas(const cpdrel::FiltroAcompanhamento &f)
 {
     // Each query's text is kept for diagnosis before it is opened.
-    const auto abre = [](const db::ConsultaMontada &c, db::Query &q, const char *passo) {
+    const auto salva = [](const db::ConsultaMontada &c, db::Query &q, const char *passo) {
         q.close();
         q.setSQL(c.sql());
         Local->SalvaTextoSQL(&q, QStringLiteral("AcompanhamentoSolicitacoes_%1.sql").arg(QLatin1String(passo)));
+    };
+    const auto abre = [&](const db::ConsultaMontada &c, db::Query &q, const char *passo) {
+        salva(c, q, passo);
         c.abre(q);
     };
-    abre(cpdrel::ConsultaAcompanhamento(f), qryRelatorio, "MontaRelatorio");
+    // The listing, one row per request, reaches the report or the workbook a batch at a time: never held
+    // whole. Its cursor is declared and its first batch read here, before the summaries.
+    lotesRelatorio.reset();
+    const db::ConsultaMontada listagem = cpdrel::ConsultaAcompanhamento(f);
+    salva(listagem, qryRelatorio, "MontaRelatorio");
+    lotesRelatorio = std::make_unique<report::QueryBatches>(listagem.sql(), listagem.valores(),
+                                                            cpdrel::ChavesAcompanhamento(), 2000);
+    lotesRelatorio->seek(0);
     abre(cpdrel::ConsultaResumoAcompanhamento(f, false), qryResumoQtd, "MontaResumoQtd");
     abre(cpdrel::ConsultaResumoAcompanhamento(f, true), qryResumoValor, "MontaResumoValor");
 }
@@ -158,7 +171,7 @@ void TfrmImpAcompanhamentoSolicitacoes::btnVisualizarClick()
     report::Report r;
     if (!Local->CarregaRelatorio(QStringLiteral("AcompanhamentoSolicitacoes"), r))
         return;
-    r.setDataset(QStringLiteral("Analitico"), &qryRelatorio);
+    r.setDataset(QStringLiteral("Analitico"), lotesRelatorio.get());
     r.setDataset(QStringLiteral("ResumoQtd"), &qryResumoQtd);
     r.setDataset(QStringLiteral("ResumoValor"), &qryResumoValor);
     const QStringList t = TextosFiltro();
@@ -178,7 +191,7 @@ void TfrmImpAcompanhamentoSolicitacoes::btnExcelClick()
     Carregando carregando(QStringLiteral("Gerando planilha...\rAguarde..."));
     MontaConsultas(f);
     office::PastaDeTrabalho pasta;
-    cpdrel::MontaPlanilhaAcompanhamento(qryRelatorio, qryResumoQtd, qryResumoValor, TextosFiltro(), pasta);
+    cpdrel::MontaPlanilhaAcompanhamento(*lotesRelatorio, qryResumoQtd, qryResumoValor, TextosFiltro(), pasta);
     Local->CarregandoFechar();
     AbrePlanilha(pasta);
 }

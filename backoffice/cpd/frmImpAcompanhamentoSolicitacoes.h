@@ -4,9 +4,11 @@
 #include "core/db/Query.h"
 
 #include <functional>
+#include <memory>
 
 class QRadioButton;
 namespace office { class PastaDeTrabalho; }
+namespace report { class QueryBatches; }
 
 // "Acompanhamento Solicitações": sales, add-ons and plan migrations of a period with their status along
 // the whole road, their booklet's printing and delivery, and per-branch counts and values; previewed or
@@ -15,6 +17,7 @@ class TfrmImpAcompanhamentoSolicitacoes : public TfrmImpContratoPai {
     Q_OBJECT
 public:
     explicit TfrmImpAcompanhamentoSolicitacoes(QWidget *parent = nullptr);
+    ~TfrmImpAcompanhamentoSolicitacoes() override;
 
     QGroupBox *rgTipoData;
     QRadioButton *rbAdesao, *rbSolicitacao;
@@ -24,8 +27,10 @@ public:
     QCheckBox *chkTodasSolicitacoes, *chkTodosStatus;
     QPushButton *btnVisualizar, *btnExcel;
 
-    // The three results, open after a run until the next one.
+    // The summaries, open after a run until the next one; the listing's statement (kept for diagnosis, never
+    // opened whole) and its rows, read a batch at a time in its order by whoever reads them.
     db::Query qryRelatorio, qryResumoQtd, qryResumoValor;
+    std::unique_ptr<report::QueryBatches> lotesRelatorio;
 
     // Opens the written workbook; tests put their own here.
     std::function<void(office::PastaDeTrabalho &)> AbrePlanilha;

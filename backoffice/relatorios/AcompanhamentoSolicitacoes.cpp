@@ -250,7 +250,13 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         "  when T.idPosVendaStatus = 6 then 'REJEITADO PELO TELEMARKETING'"
         "  when T.dtAtendida is null and T.flRejeitada then 'REJEITADO PELO CPD'"
         "  when T.idPosVendaStatus is not null then 'PENDENTE IMPRESSÃO' else 'SEM INFORMAÇÃO' end as nmImpresso,"
-        " %6 as dtImpresso, %7 as dtEntregue, E.nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo"
+        " %6 as dtImpresso, %7 as dtEntregue, E.nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo,"
+        // By branch name, status name (ATENDIDO, AUDITADO, CONCLUÍDO SEM AUDITORIA, DIGITADO, REJEITADO) and contract
+        // (an integer, nulls last), as one bigint key: the sort then compares a single value. The request tells
+        // the rows of one contract apart, so the listing can be read in batches in this order.
+        " ((FR.rk * 8 + case T.idStatus when 2 then 1 when 4 then 2 when 5 then 3 when 3 then 5 else 4 end) * 2"
+        "  + (T.cdContrato is null)::integer) * 4294967296 + coalesce(T.cdContrato, 0)::bigint + 2147483648 as kOrdem,"
+        " T.idSolicitacao"
         " from T join FR on FR.idFilial = T.idFilial")
                 .arg(Data(QStringLiteral("T.dtAdesao")), Data(QStringLiteral("T.dtSolicitacao")), Data(QStringLiteral("T.dtAtendida")),
                      NomeStatus(QStringLiteral("T.idStatus")), QLatin1String(kValor), Data(QStringLiteral("IMP.dtHistorico")),
@@ -261,11 +267,14 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         " left join BA on BA.cdContrato = T.cdContrato and BA.dtAdesao = T.dtAdesao"
         " left join E on E.cdContrato = BA.cdContrato and E.n = BA.n"
         " left join vwUsuario U on U.idUsuario = E.idUsuarioEntregou"
-        // By branch name, status name (ATENDIDO, AUDITADO, CONCLUÍDO SEM AUDITORIA, DIGITADO, REJEITADO) and contract
-        // (an integer, nulls last), as one bigint key: the sort then compares a single value.
-        " order by ((FR.rk * 8 + case T.idStatus when 2 then 1 when 4 then 2 when 5 then 3 when 3 then 5 else 4 end) * 2"
-        "  + (T.cdContrato is null)::integer) * 4294967296 + coalesce(T.cdContrato, 0)::bigint + 2147483648"));
+        " order by kOrdem, T.idSolicitacao"));
     return q;
+}
+
+const QStringList &ChavesAcompanhamento()
+{
+    static const QStringList k{QStringLiteral("kOrdem"), QStringLiteral("idSolicitacao")};
+    return k;
 }
 
 db::ConsultaMontada ConsultaResumoAcompanhamento(const FiltroAcompanhamento &f, bool valor)

@@ -31,8 +31,10 @@ struct FiltroAcompanhamento {
     QList<int> status;                 // report statuses; empty: all
 };
 
-// The listing ("Analitico"): one row per request, ordered by branch, status and contract.
+// The listing ("Analitico"): one row per request, ordered by branch, status and contract, then by request.
 db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f);
+// The listing's columns that give its order and tell its rows apart (for reading it a batch at a time).
+const QStringList &ChavesAcompanhamento();
 // The per-branch counts ("ResumoQtd", valor = false) or values ("ResumoValor", valor = true): one row per
 // branch with the columns DIGITADO, ATENDIDO, REJEITADO, AUDITADO, "CONCLUÍDO SEM AUDITORIA" and
 // "PENDENTE IMPRESSÃO" (null where a branch has none).

@@ -3,6 +3,7 @@
 #include "backoffice/relatorios/AcompanhamentoSolicitacoes.h"
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
+#include "core/report/RowSource.h"
 
 namespace cpdrel {
 
@@ -89,10 +90,14 @@ private:
     office::Planilha *m_s;
 };
 
+QString Texto(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
 QString Texto(const db::Query &q, const QString &campo)
 {
-    const QVariant v = q.value(campo);
-    return v.isNull() ? QString() : v.toString().trimmed();
+    return Texto(q.value(campo));
 }
 
 void Resumo(Escritor &w, db::Query &q, bool moeda)
@@ -137,7 +142,7 @@ void Resumo(Escritor &w, db::Query &q, bool moeda)
 
 } // namespace
 
-void MontaPlanilhaAcompanhamento(db::Query &analitico, db::Query &resumoQtd, db::Query &resumoValor,
+void MontaPlanilhaAcompanhamento(report::RowSource &analitico, db::Query &resumoQtd, db::Query &resumoValor,
                                  const QStringList &filtros, office::PastaDeTrabalho &pasta)
 {
     // Each summary sheet was added before the active one: the last added comes first.
@@ -162,20 +167,23 @@ void MontaPlanilhaAcompanhamento(db::Query &analitico, db::Query &resumoQtd, db:
         w.cabecalho(10, c + 1, cab.at(c));
     // Dates stay texts (C, D, E, L, M).
     const QList<int> textos{3, 4, 5, 12, 13};
+    QVector<int> indices;
+    for (const QString &campo : campos)
+        indices << analitico.fieldIndex(campo);
+    const int impresso = analitico.fieldIndex(QStringLiteral("nmImpresso"));
     int linha = 11;
-    for (analitico.first(); !analitico.eof(); analitico.next(), ++linha) {
+    for (int n = 0; analitico.seek(n); ++n, ++linha) {
         for (int c = 0; c < campos.size(); ++c) {
             const int coluna = c + 1;
-            const QVariant v = analitico.value(campos.at(c));
+            const QVariant v = analitico.value(indices.at(c));
             if (coluna == 10)
                 w.dado(linha, coluna, v.isNull() ? QVariant() : QVariant(v.toDouble()), true);
             else if (coluna == 6 && !v.isNull())
                 w.dado(linha, coluna, v.toLongLong(), false);
             else
-                w.dado(linha, coluna, Texto(analitico, campos.at(c)), false,
-                       textos.contains(coluna) ? QStringLiteral("@") : QString());
+                w.dado(linha, coluna, Texto(v), false, textos.contains(coluna) ? QStringLiteral("@") : QString());
         }
-        const bool pendente = Texto(analitico, QStringLiteral("nmImpresso")) == QStringLiteral("PENDENTE IMPRESSÃO");
+        const bool pendente = Texto(analitico.value(impresso)) == QStringLiteral("PENDENTE IMPRESSÃO");
         w.planilha()->alteraEstilo(linha, 11, [pendente](office::EstiloCelula &e) {
             e.corFonte = office::corDoWindows(pendente ? kVermelho : 0);
         });

@@ -6,12 +6,14 @@
 
 namespace db { class Query; }
 namespace office { class PastaDeTrabalho; }
+namespace report { class RowSource; }
 
 namespace cpdrel {
 
 // `filtros` are the four lines under each sheet's title (regional, administrative branch, branch, period).
-// The three queries are open; they are read from their first row and left there.
-void MontaPlanilhaAcompanhamento(db::Query &analitico, db::Query &resumoQtd, db::Query &resumoValor,
+// The listing is read row by row from its first (a batch at a time when it is a report::QueryBatches); the
+// two summaries are open queries, read from their first row and left there.
+void MontaPlanilhaAcompanhamento(report::RowSource &analitico, db::Query &resumoQtd, db::Query &resumoValor,
                                  const QStringList &filtros, office::PastaDeTrabalho &pasta);
 
 } // namespace cpdrel

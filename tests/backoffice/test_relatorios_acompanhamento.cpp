@@ -8,6 +8,7 @@
 #include "core/db/Query.h"
 #include "core/office/Planilha.h"
 #include "core/report/Report.h"
+#include "core/report/RowSource.h"
 #include "tests/support/Peers.h"
 
 #include <QCheckBox>
@@ -122,6 +123,21 @@ TEST_F(RelatoriosCPD, ListingFilters)
         c.ajusta(f);
         EXPECT_EQ(contratos(f), c.contratos);
     }
+}
+
+// Read a couple of rows at a time over its keys (as the screen hands it to the report and the workbook),
+// the listing keeps its rows and their order.
+TEST_F(RelatoriosCPD, ListingInBatchesKeepsItsOrder)
+{
+    const db::ConsultaMontada c = cpdrel::ConsultaAcompanhamento(marco());
+    report::QueryBatches lotes(c.sql(), c.valores(), cpdrel::ChavesAcompanhamento(), 2, &dm->ADOConnection1);
+    const int contrato = lotes.fieldIndex(QStringLiteral("cdContrato"));
+    QStringList lidos;
+    for (int n = 0; lotes.seek(n); ++n)
+        lidos << lotes.value(contrato).toString();
+    EXPECT_EQ(lidos, contratos(marco()));
+    EXPECT_EQ(lidos.size(), 7);
+    EXPECT_GT(lotes.batchesRead(), 3);
 }
 
 // Per-branch counts and values: status 8 counts as concluded without audit; pending printing counts every
@@ -278,8 +294,9 @@ TEST_F(RelatoriosCPD, FollowUpScreenAndWorkbook)
     int linhas = -1;
     TfrmImpContratoPai::Visualizador() = [&](report::Report &r) {
         periodo = r.variable(QStringLiteral("Periodo")).toString();
-        linhas = f.qryRelatorio.recordCount();
         r.prepare();
+        for (linhas = 0; f.lotesRelatorio->seek(linhas);)
+            ++linhas;
     };
     f.rbSolicitacao->click();
     f.EdtDtIni->setText(QStringLiteral("12/03/2026"));
