@@ -192,20 +192,25 @@ const char *const kValor =
 const char *const kJuntaValores =
     " left join VV on VV.idVenda = T.idVenda left join VA on VA.idSolicitacao = T.idSolicitacao";
 
-// The booklet-printing event of each sale of T: the latest history of type 8 or 9 on or after the sale.
-// The histories of the sales' contracts and the sales go through one ordered pass per contract, from
-// the latest date back (at the same instant the history comes first): at each sale, the greatest history
-// key met so far is the latest of those on or after it. Linear in histories plus sales, however many
-// sales a contract has (the summaries ask only whether there is one).
+// The contracts' booklet-printing events (histories of type 8 or 9) for the sales of T: per contract, their
+// dates in ascending order and, at each, the date of the latest event (greatest history key) among those on
+// or after it. A sale's printing is then found by a binary search of its date in the contract's dates
+// (Posicao), without sorting the sales.
 const char *const kImpressao =
-    ", IMP as (select X.idVenda, H.dtHistorico from (select X.idVenda, X.k,"
-    "   max(X.idHistoricoContrato) over (partition by X.cdContrato order by X.dt desc, X.k rows unbounded preceding)"
-    "    as idHistoricoContrato"
-    "   from (select H.cdContrato, H.dtHistorico as dt, 0 as k, H.idHistoricoContrato, null::integer as idVenda"
-    "    from cntHistoricoContrato H where H.idTipoHistorico in (8, 9) and H.dtHistorico is not null"
-    "     and H.cdContrato in (select TV.cdContrato from TV)"
-    "    union all select TV.cdContrato, TV.dtAdesao, 1, null, TV.idVenda from TV where TV.dtAdesao is not null) X) X"
-    "  join cntHistoricoContrato H on H.idHistoricoContrato = X.idHistoricoContrato where X.k = 1)";
+    ", HI as (select X.cdContrato, array_agg(X.dt order by X.dt) as datas, array_agg(HM.dtHistorico order by X.dt) as impressos"
+    "  from (select H.cdContrato, H.dtHistorico as dt,"
+    "   max(H.idHistoricoContrato) over (partition by H.cdContrato order by H.dtHistorico desc) as idMaior"
+    "   from cntHistoricoContrato H where H.idTipoHistorico in (8, 9) and H.dtHistorico is not null"
+    "    and H.cdContrato in (select TV.cdContrato from TV)) X"
+    "  join cntHistoricoContrato HM on HM.idHistoricoContrato = X.idMaior group by X.cdContrato)";
+
+// The place (from 1) in the ascending timestamps %2 of the first one on or after %1: width_bucket counts
+// those at or before its value, and a timestamp has microseconds, so one microsecond earlier counts those
+// strictly before. Past the end (none on or after) the array yields null.
+QString Posicao(const QString &data, const QString &datas)
+{
+    return QStringLiteral("width_bucket(%1 - interval '1 microsecond', %2) + 1").arg(data, datas);
+}
 
 QString Data(const QString &coluna)
 {
@@ -222,24 +227,19 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
     Familias(q, f, Modo::Listagem, true);
     q.texto(QLatin1String(kValores));
     q.texto(QLatin1String(kImpressao));
-    // The booklets delivered to the listed contracts (E, numbered per contract in delivery order), and for
-    // each contract and adhesion of T the first delivered then or later: in the contract's dates from the
-    // latest back, the smallest number of the deliveries met so far (a delivery before an adhesion of the
-    // same instant).
+    // The booklets delivered to the listed contracts, per contract in delivery order (date, then key): their
+    // dates, documents and deliverers. A row of T shows the first delivered on or after its adhesion.
+    const char *const ordem = "order by D.dtEntregue, D.idDocumentoEntregue";
     q.texto(QStringLiteral(
-        ", E as materialized (select CE.cdContrato, D.dtEntregue, trim(TD.nmDocumento) as nmDocumento, D.idUsuarioEntregou,"
-        "  row_number() over (partition by CE.cdContrato order by D.dtEntregue, D.idDocumentoEntregue) as n"
+        ", EA as (select CE.cdContrato, array_agg(D.dtEntregue %1) as datas, array_agg(trim(TD.nmDocumento) %1) as documentos,"
+        "  array_agg(D.idUsuarioEntregou %1) as usuarios"
         "  from cntDocumentosEntregues D"
         "  join cntContrato CE on CE.idContrato = D.idContrato"
         "  join cntTipoDocumentoEntregue TD on TD.idTipo = D.idTipo"
         "  join tbgPessoa PR on PR.idPessoa = D.idPessoaRecebeu"
-        "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select T.cdContrato from T))"
-        ", BA as (select X.cdContrato, X.dtAdesao, X.n from (select X.cdContrato, X.dtAdesao, X.k,"
-        "   min(X.n) over (partition by X.cdContrato order by X.dt desc, X.k rows unbounded preceding) as n"
-        "   from (select E.cdContrato, E.dtEntregue as dt, 0 as k, E.n, null::timestamp as dtAdesao from E"
-        "    union all select distinct T.cdContrato, T.dtAdesao, 1, null::bigint, T.dtAdesao from T"
-        "     where T.cdContrato in (select E.cdContrato from E)) X) X"
-        "  where X.k = 1 and X.n is not null)"
+        "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select T.cdContrato from T) group by CE.cdContrato)")
+                .arg(QLatin1String(ordem)));
+    q.texto(QStringLiteral(
         // The branches' and statuses' places in the order by name.
         ", FR as (select F.idFilial, dense_rank() over (order by F.nmFilial) as rk from vwVisibilidadeFilialUsuario F"
         "  where F.idUsuario = :usr)"));
@@ -250,7 +250,7 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         "  when T.idPosVendaStatus = 6 then 'REJEITADO PELO TELEMARKETING'"
         "  when T.dtAtendida is null and T.flRejeitada then 'REJEITADO PELO CPD'"
         "  when T.idPosVendaStatus is not null then 'PENDENTE IMPRESSÃO' else 'SEM INFORMAÇÃO' end as nmImpresso,"
-        " %6 as dtImpresso, %7 as dtEntregue, E.nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo,"
+        " %6 as dtImpresso, %7 as dtEntregue, EA.documentos[EN.n] as nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo,"
         // By branch name, status name (ATENDIDO, AUDITADO, CONCLUÍDO SEM AUDITORIA, DIGITADO, REJEITADO) and contract
         // (an integer, nulls last), as one bigint key: the sort then compares a single value. The request tells
         // the rows of one contract apart, so the listing can be read in batches in this order.
@@ -260,14 +260,18 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         " from T join FR on FR.idFilial = T.idFilial")
                 .arg(Data(QStringLiteral("T.dtAdesao")), Data(QStringLiteral("T.dtSolicitacao")), Data(QStringLiteral("T.dtAtendida")),
                      NomeStatus(QStringLiteral("T.idStatus")), QLatin1String(kValor), Data(QStringLiteral("IMP.dtHistorico")),
-                     Data(QStringLiteral("E.dtEntregue"))));
+                     Data(QStringLiteral("EA.datas[EN.n]"))));
     q.texto(QLatin1String(kJuntaValores));
     q.texto(QStringLiteral(
-        " left join IMP on IMP.idVenda = T.idVenda"
-        " left join BA on BA.cdContrato = T.cdContrato and BA.dtAdesao = T.dtAdesao"
-        " left join E on E.cdContrato = BA.cdContrato and E.n = BA.n"
-        " left join vwUsuario U on U.idUsuario = E.idUsuarioEntregou"
-        " order by kOrdem, T.idSolicitacao"));
+        // The printing of a sale and the booklet of a row, each looked up in its contract's dates.
+        " left join HI on HI.cdContrato = T.cdContrato and T.kFamilia = 1"
+        " cross join lateral (select HI.impressos[%1] as dtHistorico) IMP"
+        " left join EA on EA.cdContrato = T.cdContrato"
+        " cross join lateral (select %2 as n) EN"
+        " left join vwUsuario U on U.idUsuario = EA.usuarios[EN.n]"
+        " order by kOrdem, T.idSolicitacao")
+                .arg(Posicao(QStringLiteral("T.dtAdesao"), QStringLiteral("HI.datas")),
+                     Posicao(QStringLiteral("T.dtAdesao"), QStringLiteral("EA.datas"))));
     return q;
 }
 

@@ -101,6 +101,36 @@ TEST_F(RelatoriosCPD, ListingDerivesOneStatusPerRequest)
     EXPECT_EQ(q.value(QStringLiteral("nmUsuarioEntrega")).toString().isEmpty(), false);
 }
 
+// A sale's printing is the latest event (greatest key) on or after its date, one at that very instant
+// included; a row's booklet is the first delivered on or after its adhesion, that very instant included.
+TEST_F(RelatoriosCPD, PrintingAndBookletOnOrAfterTheDate)
+{
+    sql(QStringLiteral(
+        "insert into cntHistoricoContrato (idTipoHistorico, dsHistorico, dtHistorico, cdContrato) values"
+        " (8, 'CARNÊ', '2026-03-10', 2003), (8, 'CARNÊ', '2026-03-09 23:59', 2005), (8, 'CARNÊ', '2026-03-20', 2005),"
+        " (9, 'BOLETO', '2026-03-16', 2005);"
+        "insert into cntDocumentosEntregues (idContrato, idTipo, dtEntregue, idUsuarioEntregou, idPessoaRecebeu) values"
+        " (603, 1, '2026-03-11 23:59', 9001, 701), (603, 1, '2026-03-28', 9001, 701), (603, 1, '2026-03-12', 9001, 701)"));
+    db::Query q(&dm->ADOConnection1);
+    cpdrel::ConsultaAcompanhamento(marco()).abre(q);
+    const struct {
+        int contrato;
+        const char *impresso, *dtImpresso, *dtEntregue;
+    } casos[] = {
+        {2003, "IMPRESSO", "10/03/2026", ""},
+        {2005, "IMPRESSO", "16/03/2026", ""},
+        {3001, "SEM INFORMAÇÃO", "", "12/03/2026"},
+        {2001, "PENDENTE IMPRESSÃO", "", "20/03/2026"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.contrato);
+        ASSERT_TRUE(q.locate(QStringLiteral("cdContrato"), c.contrato));
+        EXPECT_EQ(q.value(QStringLiteral("nmImpresso")).toString(), QString::fromUtf8(c.impresso));
+        EXPECT_EQ(q.value(QStringLiteral("dtImpresso")).toString(), QLatin1String(c.dtImpresso));
+        EXPECT_EQ(q.value(QStringLiteral("dtEntregue")).toString(), QLatin1String(c.dtEntregue));
+    }
+}
+
 // The filters: kinds and statuses checked, the request date's period (its end day whole), the places.
 TEST_F(RelatoriosCPD, ListingFilters)
 {
