@@ -98,6 +98,17 @@ TRetornoLido leLinhas(int layout, const QList<QByteArrayView> &linhas)
     TRetornoLido r;
     r.layout = layout;
     r.totalLinhas = int(linhas.size());
+    // Room for every line: the details are nearly all of a file's lines.
+    r.linhas.reserve(linhas.size());
+    r.codigos.reserve(linhas.size());
+    if (layout == 1) {
+        r.cobrancas.reserve(linhas.size());
+    } else {
+        r.datasOcorrencia.reserve(linhas.size());
+        r.valores.reserve(linhas.size());
+        r.datasPagamento.reserve(linhas.size());
+        r.contratos.reserve(linhas.size());
+    }
     for (int i = 0; i < linhas.size(); ++i) {
         const QByteArrayView l = linhas[i];
         const int n = i + 1;
