@@ -1,6 +1,7 @@
 -- The collection agency's instalment return: its lines are matched to their registrations and invoices in
 -- one pass (each line joined to its contracts' live registrations and their invoices of the payment month,
--- the first of each line's rows kept) instead of three passes over the staged lines joined again by line.
+-- the first of each line's rows kept) instead of three passes over the staged lines joined again by line;
+-- the settled invoices come back from their update with their paying line, not joined to the lines again.
 -- Same registration and invoice for every line, same checks, answers, report and results as before.
 create or replace function SPIcntArquivoCobrancaRet(
     p_nmArquivo varchar, p_nnTipoLayout integer, p_nnLinha integer[], p_nnCobranca bigint[], p_cdOcorrencia varchar[],
@@ -124,11 +125,11 @@ begin
                nmLoginAlteracao = v_login, dtAlteracao = now()
           from primeira P
          where F.idFatura = P.fat and F.dtPago is null and F.vlPago is null
-        returning F.idFatura),
+        returning F.idFatura, P.i),
     servicos as (
         update cntServicoFatura SF set vlPago = SF.vlServico from baixa B where SF.idFatura = B.idFatura returning 1),
     baixadas as (
-        select P.i from primeira P join baixa B on B.idFatura = P.fat),
+        select i from baixa),
     M as (
         select T.i, case
                    when T.cob is null then format('Linha %s: contrato %s sem cobrança cadastrada.', T.linha, T.contrato)
