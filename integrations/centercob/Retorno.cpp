@@ -5,6 +5,7 @@
 #include "core/db/StoredProc.h"
 
 #include <QByteArrayView>
+#include <charconv>
 
 namespace centercob {
 
@@ -97,6 +98,17 @@ TRetornoLido leLinhas(int layout, const QList<QByteArrayView> &linhas)
     TRetornoLido r;
     r.layout = layout;
     r.totalLinhas = int(linhas.size());
+    // Room for every line: the details are nearly all of a file's lines.
+    r.linhas.reserve(linhas.size());
+    r.codigos.reserve(linhas.size());
+    if (layout == 1) {
+        r.cobrancas.reserve(linhas.size());
+    } else {
+        r.datasOcorrencia.reserve(linhas.size());
+        r.valores.reserve(linhas.size());
+        r.datasPagamento.reserve(linhas.size());
+        r.contratos.reserve(linhas.size());
+    }
     for (int i = 0; i < linhas.size(); ++i) {
         const QByteArrayView l = linhas[i];
         const int n = i + 1;
@@ -129,37 +141,77 @@ TRetornoLido leLinhas(int layout, const QList<QByteArrayView> &linhas)
     return r;
 }
 
-QString listaNumeros(const QVector<qint64> &v)
+// The lists travel as array literals written straight as bytes: a file has hundreds of thousands of lines.
+void poeNumero(QByteArray &s, qint64 v)
 {
-    QString s = QStringLiteral("{");
-    for (qsizetype i = 0; i < v.size(); ++i)
-        s += (i ? QStringLiteral(",") : QString()) + QString::number(v[i]);
-    return s + QLatin1Char('}');
+    char texto[24];
+    const auto fim = std::to_chars(texto, texto + sizeof texto, v).ptr;
+    s.append(texto, fim - texto);
 }
 
-QString listaInteiros(const QVector<int> &v)
+template <typename T>
+QString listaNumeros(const QVector<T> &v)
 {
-    QString s = QStringLiteral("{");
-    for (qsizetype i = 0; i < v.size(); ++i)
-        s += (i ? QStringLiteral(",") : QString()) + QString::number(v[i]);
-    return s + QLatin1Char('}');
+    QByteArray s;
+    s.reserve(v.size() * 11 + 2);
+    s += '{';
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (i)
+            s += ',';
+        poeNumero(s, v[i]);
+    }
+    s += '}';
+    return QString::fromLatin1(s);
 }
 
 QString listaDatas(const QVector<QDate> &v)
 {
-    QString s = QStringLiteral("{");
-    for (qsizetype i = 0; i < v.size(); ++i)
-        s += (i ? QStringLiteral(",") : QString())
-             + (v[i].isValid() ? v[i].toString(Qt::ISODate) : QStringLiteral("NULL"));
-    return s + QLatin1Char('}');
+    QByteArray s;
+    s.reserve(v.size() * 11 + 2);
+    s += '{';
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (i)
+            s += ',';
+        if (!v[i].isValid()) {
+            s += "NULL";
+            continue;
+        }
+        // yyyy-MM-dd, as Qt::ISODate writes it (the reader's dates are of years 1900 to 2100).
+        int a, m, d;
+        v[i].getDate(&a, &m, &d);
+        if (a < 1000 || a > 9999) {
+            s += v[i].toString(Qt::ISODate).toLatin1();
+            continue;
+        }
+        const char texto[10] = {char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10), char('0' + a % 10), '-',
+                                char('0' + m / 10), char('0' + m % 10), '-', char('0' + d / 10), char('0' + d % 10)};
+        s.append(texto, sizeof texto);
+    }
+    s += '}';
+    return QString::fromLatin1(s);
 }
 
 QString listaValores(const QVector<util::Dinheiro> &v)
 {
-    QString s = QStringLiteral("{");
-    for (qsizetype i = 0; i < v.size(); ++i)
-        s += (i ? QStringLiteral(",") : QString()) + v[i].paraSql();
-    return s + QLatin1Char('}');
+    QByteArray s;
+    s.reserve(v.size() * 12 + 2);
+    s += '{';
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        if (i)
+            s += ',';
+        const qint64 c = v[i].emCentavos();
+        if (c < 0) {
+            s += v[i].paraSql().toLatin1();
+            continue;
+        }
+        // "1234.56", as Dinheiro::paraSql writes it.
+        poeNumero(s, c / 100);
+        s += '.';
+        s += char('0' + c % 100 / 10);
+        s += char('0' + c % 10);
+    }
+    s += '}';
+    return QString::fromLatin1(s);
 }
 
 } // namespace
@@ -223,7 +275,7 @@ TResultadoRetorno GravaRetorno(const QString &nmArquivo, const TRetornoLido &r)
     QList<db::ArgProc> args{
         {QStringLiteral("nmArquivo"), nmArquivo},
         {QStringLiteral("nnTipoLayout"), r.layout},
-        {QStringLiteral("nnLinha"), listaInteiros(r.linhas)},
+        {QStringLiteral("nnLinha"), listaNumeros(r.linhas)},
         {QStringLiteral("nnCobranca"), listaNumeros(r.cobrancas)},
         {QStringLiteral("cdOcorrencia"), db::ArrayDeTextos(r.codigos)},
         {QStringLiteral("dtOcorrencia"), listaDatas(r.datasOcorrencia)},

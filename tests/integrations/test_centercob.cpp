@@ -529,6 +529,28 @@ TEST_F(Centercob, RetornoAchaACobrancaVivaEAPrimeiraFaturaDoMes)
               QStringLiteral("72=- 73=1234.50 74=-"));
 }
 
+// The lines passed over, in the report by line: a paid line of a contract without an invoice due in the payment
+// month, one of a contract without a live registration; an occurrence line is recorded and settles nothing.
+TEST_F(Centercob, RetornoRelataAsLinhasSemFaturaOuSemCobranca)
+{
+    inclui(cobrancaValida());
+    const QString arq = tmp.path() + QStringLiteral("/passadas.txt");
+    grava(arq, {QStringLiteral("A"), linhaParcela("02", "0000001000", "15042024", "123456"),
+                linhaParcela("02", "0000001000", "15032024", "999999"), linhaParcela("02", "0000012345", "15032024", "123456"),
+                linhaParcela("01", "0000000000", "20032024", "123456"), QStringLiteral("Z")});
+    const TProcessamento p = ProcessaRetorno({QStringLiteral("Local"), arq, QString()}, TConfigCentercob(), {});
+    ASSERT_EQ(p.situacao, TProcessamento::Processado) << p.mensagem.toStdString();
+    EXPECT_EQ(p.resultado.qtDetalhes, 3);
+    EXPECT_EQ(p.resultado.qtBaixadas, 1);
+    EXPECT_EQ(p.resultado.qtDesconhecidas, 1);
+    EXPECT_EQ(p.resultado.qtJaPagas, 0);
+    EXPECT_EQ(p.resultado.relatorio, QStringLiteral("Linha 2: contrato 123456 sem fatura com vencimento em 04/2024.\n"
+                                                    "Linha 3: contrato 999999 sem cobrança cadastrada."));
+    EXPECT_EQ(ownerValue("select string_agg(cdOcorrencia || ':' || coalesce(idFatura::text, '-'), ' ' order by idDetalhe)"
+                         "  from cntArquivoCobrancaRet_Detalhes").toString(),
+              QStringLiteral("02:- 02:72 01:72"));
+}
+
 // The remittance written as its rows are fetched, a batch at a time: files longer than a batch come out
 // byte for byte as the ones made in memory, each told once it is on disk; a file that cannot be written
 // stops the saving, and the files saved before it are marked sent.
