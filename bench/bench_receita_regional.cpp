@@ -40,6 +40,8 @@ double bruto(const QDate &ini, const QDate &fim, long &linhas)
     q.setSQL(QStringLiteral("fetch forward 10000 from bruto"));
     linhas = 0;
     for (;;) {
+        // An open query is not run again: each batch is a fetch of its own.
+        q.close();
         q.open();
         if (q.isEmpty())
             break;
