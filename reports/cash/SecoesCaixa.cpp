@@ -78,6 +78,7 @@ void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches>
 namespace {
 const QString kFaturasDoPeriodo = QStringLiteral("CaixaFaturasDoPeriodo");
 const QString kBoletosDoPeriodo = QStringLiteral("CaixaBoletosDoPeriodo");
+const QString kCotasDoPeriodo = QStringLiteral("CaixaCotasDoPeriodo");
 // A received boleto of the period: received at a desk in it, or paid by the bank in it.
 const QString kPeriodoDosBoletos = QStringLiteral(
     "\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
@@ -133,6 +134,28 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
     q.setModoRelatorio(false);
     q.execSQL();
     m_faturasDoPeriodo = true;
+    // The documents' shares, which the summary by payment type and the general documents both split the same
+    // way, worked out once for the payments of either's invoices (a payment's shares do not depend on which
+    // of its invoices brought it in): the documents' parts (idPagamentoDoc set) and each invoice's share
+    // (idPagamentoDoc null, its share in vlDoc).
+    cria(QStringLiteral("create temp table %1 on commit drop as ").arg(kCotasDoPeriodo)
+             + CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(FaturasPorCanal(), FaturasDosDocumentos(false)))
+             + QStringLiteral("select idPagamentoDoc, idFormaPagamento, idFatura, vlDoc from DocCota"
+                              " union all select null::integer, null::integer, idFatura, vlCota from CotaFatura"),
+         QStringLiteral("Caixa Analítico Unificado - CotasDoPeriodo.SQL"));
+    q.setSQL(QStringLiteral("analyze %1").arg(kCotasDoPeriodo));
+    q.clearParams();
+    q.setModoRelatorio(false);
+    q.execSQL();
+    m_cotasDoPeriodo = true;
+}
+
+QString TSecoesCaixa::CotasDoPeriodo() const
+{
+    return QStringLiteral("with DocCota as (select idPagamentoDoc, idFormaPagamento, idFatura, vlDoc from %1"
+                          " where idPagamentoDoc is not null),"
+                          " CotaFatura as (select idFatura, vlDoc as vlCota from %1 where idPagamentoDoc is null) ")
+        .arg(kCotasDoPeriodo);
 }
 
 QString TSecoesCaixa::Faturas() const
@@ -373,7 +396,7 @@ void TSecoesCaixa::MontaResumoGeral_ValorPago()
     Abre(qryResumoGeral_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_ValorPago.SQL"));
 }
 
-db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
+QString TSecoesCaixa::FaturasPorCanal() const
 {
     const FiltrosCaixa &f = Filtros;
     // The invoices of block 1 (the standard filters, users also as receivers of the invoice's boleto).
@@ -386,8 +409,16 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         faturas += QStringLiteral(" and (C.idPessoaBaixa = any (cast(:usu as integer[]))"
                                   " or exists (select 1 from cntBoletosRecebidos BRU where BRU.idFatura = C.idFatura"
                                   " and BRU.idUsuario = any (cast(:usu as integer[]))))");
+    return faturas;
+}
+
+db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
+{
+    const FiltrosCaixa &f = Filtros;
+    const QString faturas = FaturasPorCanal();
     const QString docs = FaturasDosDocumentos(true);
-    QString s = CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(faturas, docs));
+    QString s = m_cotasDoPeriodo ? CotasDoPeriodo()
+                                 : CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(faturas, docs));
     // 1: the invoices' amounts by the channel that settled them, less what documents paid.
     s += QStringLiteral(
         "select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento, X.idFilial,"
@@ -460,7 +491,7 @@ void TSecoesCaixa::MontaDocumentosGeral()
     QString docs = FaturasDosDocumentos(false);
     if (documentosSemNegociacao)
         docs += SemNegociacao(QStringLiteral("C"), DocumentosNaBase());
-    QString s = CtesDasCotas(docs);
+    QString s = m_cotasDoPeriodo ? CotasDoPeriodo() : CtesDasCotas(docs);
     s += QStringLiteral(
         "select (case D.idFormaPagamento when 1 then 'Cheque' when 2 then 'Cartão de Crédito' when 3 then 'Depósito Bancário' end)::text"
         " as nmFormaPagamento, TF.nmTipoFatura::text as nmTipoFatura, F.idTipoFatura,"
@@ -624,9 +655,9 @@ void TSecoesCaixa::Executa()
             if (Filtros.resumoBanco)
                 MontaResumoBanco();
         }
-        m_faturasDoPeriodo = false;
+        m_faturasDoPeriodo = m_cotasDoPeriodo = false;
     }, [this] {
-        m_faturasDoPeriodo = false;
+        m_faturasDoPeriodo = m_cotasDoPeriodo = false;
         Esvazia();
     });
 }
