@@ -98,25 +98,36 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         q.setModoRelatorio(true);
         q.execSQL();
     };
-    // The services' caption only on the plan-fee invoices, the only ones that show it.
-    QString s = QStringLiteral(
+    // The period's invoices are read first, and the desk-received boletos looked up for them only (not the
+    // whole receipts table with every bank's boletos). The services' caption only on the plan-fee invoices,
+    // the only ones that show it.
+    QString periodo = Periodo(QStringLiteral("F.dtPago"));
+    if (!f.dispensadas)
+        periodo += QStringLiteral(" and F.vlPago <> 0");
+    periodo += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis"));
+    const QString s = QStringLiteral(
         "create temp table %1 on commit drop as"
+        " with F as materialized (select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura,"
+        "   F.dtPago, F.vlPago, F.idPessoaBaixa, F.idFilialBaixa from cntFatura F where 1 = 1%3),"
+        " R as materialized (select BR.idFatura, BR.idBoleto, BR.idBancoBoleto, BR.dtInclusao, BR.idBoletoRecebido"
+        "   from cntBoletosRecebidos BR where BR.idFatura in (select idFatura from F)),"
+        " RB as materialized (select R.idFatura, R.dtInclusao, R.idBoletoRecebido, BU.vlDocumento, BU.dtPago from R"
+        "   join vwBoletoUnificado BU on BU.idFatura = R.idFatura and BU.idBancoBoleto = R.idBancoBoleto and BU.idBoleto = R.idBoleto)"
         " select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura, F.dtPago, F.vlPago,"
         " F.idPessoaBaixa, F.idFilialBaixa,"
         " (case when F.idTipoFatura = 2 then (select string_agg(trim(S.dsServico), ' + ' order by trim(S.dsServico))"
         "   from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico where SF.idFatura = F.idFatura) end)::varchar(2000)"
         " as dsServicos,"
         " FB.idFilialAdministrativa as idFilialAdmBaixa, FB.idRegional as idRegionalBaixa,"
-        " F.idFatura in (%2) as flNegociada, F.idFatura in (%3) as flPendente,"
-        " exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = F.idFatura) as flCorban,"
+        " F.idFatura in (%2) as flNegociada,"
+        // The boletos still unpaid, whether the desk received any, and the latest paid one (vwBoletoPagoCorban's rule).
+        " F.idFatura in (select idFatura from RB where dtPago is null) as flPendente,"
+        " F.idFatura in (select idFatura from R) as flCorban,"
         " BP.idFatura as idFaturaBoletoPago, BP.vlPagoBoleto"
-        " from cntFatura F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
-        " left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
-        " where 1 = 1").arg(kFaturasDoPeriodo, kFaturasNegociadas, kFaturasComBoletoPendente);
-    s += Periodo(QStringLiteral("F.dtPago"));
-    if (!f.dispensadas)
-        s += QStringLiteral(" and F.vlPago <> 0");
-    s += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis"));
+        " from F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
+        " left join (select distinct on (RB.idFatura) RB.idFatura, RB.vlDocumento as vlPagoBoleto from RB where RB.dtPago is not null"
+        "   order by RB.idFatura, RB.dtInclusao desc, RB.idBoletoRecebido desc) BP on BP.idFatura = F.idFatura")
+                          .arg(kFaturasDoPeriodo, kFaturasNegociadas, periodo);
     cria(s, QStringLiteral("Caixa Analítico Unificado - FaturasDoPeriodo.SQL"));
     // The boletos the desks received in the period or the bank paid in it, with the boleto's values, for the
     // three received-boleto sections: the receipts and the banks' boletos are joined once.
