@@ -326,9 +326,12 @@ void TSecoesCaixa::MontaDocumentos()
     const FiltrosCaixa &f = Filtros;
     const QString tipo = kTipoDoDocumento.arg(QStringLiteral("PD.idFormaPagamento"));
     // The period's invoices drive the statement (read once through the payment date's index), so only their
-    // payments are read and only their document codes looked up.
+    // payments are read; their payments are joined first, so the document code is looked up only for the
+    // invoices a desk payment settled.
     QString s = QStringLiteral(
-        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2)"
+        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2),"
+        " CP as materialized (select C.idFatura, C.idPessoaBaixa, FP.idPagamento from C"
+        "   join tbgFaturaPagamento FP on FP.idFatura = C.idFatura)"
         " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
         " PG.idUsuario, C.idPessoaBaixa as idPessoa, trim(PU.nmPessoa)::text as nmPessoa,"
@@ -342,8 +345,7 @@ void TSecoesCaixa::MontaDocumentos()
         " (case when PD.idFormaPagamento in (3, 5) then to_char(PD.dtDeposito, 'DD/MM/YYYY') else '' end)::text as dsDados3,"
         " (PD.idFormaPagamento in (2, 4)) as flExigeDadosCartao, (PD.idFormaPagamento in (3, 5)) as flExigeDadosDeposito,"
         " PG.dtPagamento::date as dtOrdem"
-        " from C join tbgFaturaPagamento FP on FP.idFatura = C.idFatura"
-        " join tbgPagamento PG on PG.idPagamento = FP.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
+        " from CP C join tbgPagamento PG on PG.idPagamento = C.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
         " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"
