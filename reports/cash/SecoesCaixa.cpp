@@ -78,6 +78,7 @@ void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches>
 namespace {
 const QString kFaturasDoPeriodo = QStringLiteral("CaixaFaturasDoPeriodo");
 const QString kBoletosDoPeriodo = QStringLiteral("CaixaBoletosDoPeriodo");
+const QString kCotasDoPeriodo = QStringLiteral("CaixaCotasDoPeriodo");
 // A received boleto of the period: received at a desk in it, or paid by the bank in it.
 const QString kPeriodoDosBoletos = QStringLiteral(
     "\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
@@ -97,25 +98,36 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         q.setModoRelatorio(true);
         q.execSQL();
     };
-    // The services' caption only on the plan-fee invoices, the only ones that show it.
-    QString s = QStringLiteral(
+    // The period's invoices are read first, and the desk-received boletos looked up for them only (not the
+    // whole receipts table with every bank's boletos). The services' caption only on the plan-fee invoices,
+    // the only ones that show it.
+    QString periodo = Periodo(QStringLiteral("F.dtPago"));
+    if (!f.dispensadas)
+        periodo += QStringLiteral(" and F.vlPago <> 0");
+    periodo += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis"));
+    const QString s = QStringLiteral(
         "create temp table %1 on commit drop as"
+        " with F as materialized (select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura,"
+        "   F.dtPago, F.vlPago, F.idPessoaBaixa, F.idFilialBaixa from cntFatura F where 1 = 1%3),"
+        " R as materialized (select BR.idFatura, BR.idBoleto, BR.idBancoBoleto, BR.dtInclusao, BR.idBoletoRecebido"
+        "   from cntBoletosRecebidos BR where BR.idFatura in (select idFatura from F)),"
+        " RB as materialized (select R.idFatura, R.dtInclusao, R.idBoletoRecebido, BU.vlDocumento, BU.dtPago from R"
+        "   join vwBoletoUnificado BU on BU.idFatura = R.idFatura and BU.idBancoBoleto = R.idBancoBoleto and BU.idBoleto = R.idBoleto)"
         " select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura, F.dtPago, F.vlPago,"
         " F.idPessoaBaixa, F.idFilialBaixa,"
         " (case when F.idTipoFatura = 2 then (select string_agg(trim(S.dsServico), ' + ' order by trim(S.dsServico))"
         "   from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico where SF.idFatura = F.idFatura) end)::varchar(2000)"
         " as dsServicos,"
         " FB.idFilialAdministrativa as idFilialAdmBaixa, FB.idRegional as idRegionalBaixa,"
-        " F.idFatura in (%2) as flNegociada, F.idFatura in (%3) as flPendente,"
-        " exists (select 1 from cntBoletosRecebidos BR where BR.idFatura = F.idFatura) as flCorban,"
+        " F.idFatura in (%2) as flNegociada,"
+        // The boletos still unpaid, whether the desk received any, and the latest paid one (vwBoletoPagoCorban's rule).
+        " F.idFatura in (select idFatura from RB where dtPago is null) as flPendente,"
+        " F.idFatura in (select idFatura from R) as flCorban,"
         " BP.idFatura as idFaturaBoletoPago, BP.vlPagoBoleto"
-        " from cntFatura F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
-        " left join vwBoletoPagoCorban BP on BP.idFatura = F.idFatura"
-        " where 1 = 1").arg(kFaturasDoPeriodo, kFaturasNegociadas, kFaturasComBoletoPendente);
-    s += Periodo(QStringLiteral("F.dtPago"));
-    if (!f.dispensadas)
-        s += QStringLiteral(" and F.vlPago <> 0");
-    s += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis"));
+        " from F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
+        " left join (select distinct on (RB.idFatura) RB.idFatura, RB.vlDocumento as vlPagoBoleto from RB where RB.dtPago is not null"
+        "   order by RB.idFatura, RB.dtInclusao desc, RB.idBoletoRecebido desc) BP on BP.idFatura = F.idFatura")
+                          .arg(kFaturasDoPeriodo, kFaturasNegociadas, periodo);
     cria(s, QStringLiteral("Caixa Analítico Unificado - FaturasDoPeriodo.SQL"));
     // The boletos the desks received in the period or the bank paid in it, with the boleto's values, for the
     // three received-boleto sections: the receipts and the banks' boletos are joined once.
@@ -133,6 +145,28 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
     q.setModoRelatorio(false);
     q.execSQL();
     m_faturasDoPeriodo = true;
+    // The documents' shares, which the summary by payment type and the general documents both split the same
+    // way, worked out once for the payments of either's invoices (a payment's shares do not depend on which
+    // of its invoices brought it in): the documents' parts (idPagamentoDoc set) and each invoice's share
+    // (idPagamentoDoc null, its share in vlDoc).
+    cria(QStringLiteral("create temp table %1 on commit drop as ").arg(kCotasDoPeriodo)
+             + CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(FaturasPorCanal(), FaturasDosDocumentos(false)))
+             + QStringLiteral("select idPagamentoDoc, idFormaPagamento, idFatura, vlDoc from DocCota"
+                              " union all select null::integer, null::integer, idFatura, vlCota from CotaFatura"),
+         QStringLiteral("Caixa Analítico Unificado - CotasDoPeriodo.SQL"));
+    q.setSQL(QStringLiteral("analyze %1").arg(kCotasDoPeriodo));
+    q.clearParams();
+    q.setModoRelatorio(false);
+    q.execSQL();
+    m_cotasDoPeriodo = true;
+}
+
+QString TSecoesCaixa::CotasDoPeriodo() const
+{
+    return QStringLiteral("with DocCota as (select idPagamentoDoc, idFormaPagamento, idFatura, vlDoc from %1"
+                          " where idPagamentoDoc is not null),"
+                          " CotaFatura as (select idFatura, vlDoc as vlCota from %1 where idPagamentoDoc is null) ")
+        .arg(kCotasDoPeriodo);
 }
 
 QString TSecoesCaixa::Faturas() const
@@ -292,9 +326,12 @@ void TSecoesCaixa::MontaDocumentos()
     const FiltrosCaixa &f = Filtros;
     const QString tipo = kTipoDoDocumento.arg(QStringLiteral("PD.idFormaPagamento"));
     // The period's invoices drive the statement (read once through the payment date's index), so only their
-    // payments are read and only their document codes looked up.
+    // payments are read; their payments are joined first, so the document code is looked up only for the
+    // invoices a desk payment settled.
     QString s = QStringLiteral(
-        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2)"
+        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2),"
+        " CP as materialized (select C.idFatura, C.idPessoaBaixa, FP.idPagamento from C"
+        "   join tbgFaturaPagamento FP on FP.idFatura = C.idFatura)"
         " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
         " PG.idUsuario, C.idPessoaBaixa as idPessoa, trim(PU.nmPessoa)::text as nmPessoa,"
@@ -308,8 +345,7 @@ void TSecoesCaixa::MontaDocumentos()
         " (case when PD.idFormaPagamento in (3, 5) then to_char(PD.dtDeposito, 'DD/MM/YYYY') else '' end)::text as dsDados3,"
         " (PD.idFormaPagamento in (2, 4)) as flExigeDadosCartao, (PD.idFormaPagamento in (3, 5)) as flExigeDadosDeposito,"
         " PG.dtPagamento::date as dtOrdem"
-        " from C join tbgFaturaPagamento FP on FP.idFatura = C.idFatura"
-        " join tbgPagamento PG on PG.idPagamento = FP.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
+        " from CP C join tbgPagamento PG on PG.idPagamento = C.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
         " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"
@@ -373,7 +409,7 @@ void TSecoesCaixa::MontaResumoGeral_ValorPago()
     Abre(qryResumoGeral_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_ValorPago.SQL"));
 }
 
-db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
+QString TSecoesCaixa::FaturasPorCanal() const
 {
     const FiltrosCaixa &f = Filtros;
     // The invoices of block 1 (the standard filters, users also as receivers of the invoice's boleto).
@@ -386,8 +422,16 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         faturas += QStringLiteral(" and (C.idPessoaBaixa = any (cast(:usu as integer[]))"
                                   " or exists (select 1 from cntBoletosRecebidos BRU where BRU.idFatura = C.idFatura"
                                   " and BRU.idUsuario = any (cast(:usu as integer[]))))");
+    return faturas;
+}
+
+db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
+{
+    const FiltrosCaixa &f = Filtros;
+    const QString faturas = FaturasPorCanal();
     const QString docs = FaturasDosDocumentos(true);
-    QString s = CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(faturas, docs));
+    QString s = m_cotasDoPeriodo ? CotasDoPeriodo()
+                                 : CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(faturas, docs));
     // 1: the invoices' amounts by the channel that settled them, less what documents paid.
     s += QStringLiteral(
         "select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento, X.idFilial,"
@@ -460,7 +504,7 @@ void TSecoesCaixa::MontaDocumentosGeral()
     QString docs = FaturasDosDocumentos(false);
     if (documentosSemNegociacao)
         docs += SemNegociacao(QStringLiteral("C"), DocumentosNaBase());
-    QString s = CtesDasCotas(docs);
+    QString s = m_cotasDoPeriodo ? CotasDoPeriodo() : CtesDasCotas(docs);
     s += QStringLiteral(
         "select (case D.idFormaPagamento when 1 then 'Cheque' when 2 then 'Cartão de Crédito' when 3 then 'Depósito Bancário' end)::text"
         " as nmFormaPagamento, TF.nmTipoFatura::text as nmTipoFatura, F.idTipoFatura,"
@@ -624,9 +668,9 @@ void TSecoesCaixa::Executa()
             if (Filtros.resumoBanco)
                 MontaResumoBanco();
         }
-        m_faturasDoPeriodo = false;
+        m_faturasDoPeriodo = m_cotasDoPeriodo = false;
     }, [this] {
-        m_faturasDoPeriodo = false;
+        m_faturasDoPeriodo = m_cotasDoPeriodo = false;
         Esvazia();
     });
 }

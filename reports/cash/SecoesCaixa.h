@@ -94,6 +94,10 @@ private:
     QString RecebidoNoBalcao(const QString &a) const;
     QString BoletoPago(const QString &a) const;
     bool DocumentosNaBase() const;
+    // The invoices of the summary by payment type's first block, as "from ... where ..." (C).
+    QString FaturasPorCanal() const;
+    // The run's documents' shares as the CTEs DocCota and CotaFatura of CtesDasCotas.
+    QString CotasDoPeriodo() const;
     QString FaturasDosDocumentos(bool exclusoes) const;
     db::ConsultaMontada Nova(const QString &texto) const;
     void Esvazia();
@@ -104,6 +108,7 @@ private:
     db::Connection *m_conexao;
     QString m_baseBoletos;   // the received boletos' base text of the run
     bool m_faturasDoPeriodo = false;   // the run's tables are there for the sections
+    bool m_cotasDoPeriodo = false;     // and the documents' shares
     std::unique_ptr<report::QueryBatches> m_lotesAnalitico, m_lotesDocumentos, m_lotesBoletosAnalitico,
         m_lotesBoletosProcessados;
 };
