@@ -1,7 +1,13 @@
 #include "documents/files/AuditoriaAnexos.h"
 #include "core/AcaoDetalhe.h"
 #include "core/db/ConsultaMontada.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
+
+#include <QHash>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace auditoria {
 
@@ -67,20 +73,128 @@ QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
         .lista(QStringLiteral("A.idTipoArquivo"), QStringLiteral("tipos"), f.tipos);
     if (!f.cdContrato.trimmed().isEmpty())
         c.texto(QStringLiteral(" and C.cdContrato = case when cast(:cd as varchar) ~ '^[0-9]{1,9}$' then cast(cast(:cd as varchar) as integer) end")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
+    // The rows come unsorted and are put in the order of the contract numbers here, by their keys alone
+    // (contract number, attachment time, attachment), as "order by C.cdContrato, A.dtAnexado,
+    // A.idArquivoAnexoContrato" would: the server never sorts the wide rows. They are read as the server
+    // sent them, each value turned straight into the line's own type; the texts that repeat (branches,
+    // regional, type, users) are converted once per distinct text and shared.
     db::Query q(db::mainConnection());
-    c.abre(q, QStringLiteral(" order by ") + QLatin1String(kOrdemContrato) + QStringLiteral(", A.dtAnexado, A.idArquivoAnexoContrato"));
+    q.setSQL(c.sql());
+    q.bind(c.valores());
+    q.setModoRelatorio(true);
+    const db::ResultadoBruto res = q.abreBruto();
+    QHash<QString, int> pos;
+    for (int k = 0; k < res.colunas(); ++k)
+        pos.insert(res.nome(k).toLower(), k);
+    const auto col = [&pos](const char *n) { return pos.value(QString::fromLatin1(n).toLower(), -1); };
+    const int cId = col("idArquivoAnexoContrato"), cNmArquivo = col("nmArquivo"), cIdTipo = col("idTipoArquivo"),
+              cDsTamanho = col("dsTamanho"), cIdContrato = col("idContrato"), cDtAnexado = col("dtAnexado"),
+              cIdUsuarioAnexou = col("idUsuarioAnexou"), cDtAuditado = col("dtAuditado"),
+              cIdUsuarioAuditou = col("idUsuarioAuditou"), cFlAprovado = col("flAprovado"),
+              cNmTipoArquivo = col("nmTipoArquivo"), cCdContrato = col("cdContrato"), cNmPessoa = col("nmPessoa"),
+              cNmFilial = col("nmFilial"), cNmFilialAdm = col("nmFilialAdministrativa"), cNmRegional = col("nmRegional"),
+              cNmUsuarioAnexou = col("nmUsuarioAnexou"), cNmUsuarioAuditou = col("nmUsuarioAuditou");
+
+    const auto inteiro = [&res](int r, int k) {
+        qint64 v = 0;
+        bool negativo = false;
+        for (const char *p = res.valor(r, k), *fim = p + res.tamanho(r, k); p < fim; ++p) {
+            if (*p == '-')
+                negativo = true;
+            else if (*p >= '0' && *p <= '9')
+                v = v * 10 + (*p - '0');
+        }
+        return negativo ? -v : v;
+    };
+    const auto texto = [&res](int r, int k) { return QString::fromUtf8(res.valor(r, k), res.tamanho(r, k)); };
+    // "YYYY-MM-DD HH:MM:SS[.ffffff]" as the server writes a timestamp: its microseconds since the start of the
+    // Julian calendar (the sort key, exact to the microsecond), and its date and time (to the millisecond).
+    const auto digitos = [](const char *t, int i, int k) {
+        int v = 0;
+        for (int x = i; x < i + k; ++x)
+            v = v * 10 + (t[x] - '0');
+        return v;
+    };
+    const auto microssegundos = [&res, &digitos](int r, int k) {
+        if (res.nulo(r, k) || res.tamanho(r, k) < 19)
+            return std::numeric_limits<qint64>::max();   // null: after every time, as the server sorts it
+        const char *t = res.valor(r, k);
+        const int n = res.tamanho(r, k);
+        int us = 0, casas = 0;
+        if (n > 20 && t[19] == '.')
+            for (int x = 20; x < n && casas < 6 && t[x] >= '0' && t[x] <= '9'; ++x, ++casas)
+                us = us * 10 + (t[x] - '0');
+        for (; casas < 6; ++casas)
+            us *= 10;
+        const qint64 dia = QDate(digitos(t, 0, 4), digitos(t, 5, 2), digitos(t, 8, 2)).toJulianDay();
+        return (dia * 86400 + digitos(t, 11, 2) * 3600 + digitos(t, 14, 2) * 60 + digitos(t, 17, 2)) * qint64(1000000) + us;
+    };
+    const auto dataHora = [&res, &digitos](int r, int k) {
+        if (res.nulo(r, k) || res.tamanho(r, k) < 19)
+            return QDateTime();
+        const char *t = res.valor(r, k);
+        const int n = res.tamanho(r, k);
+        int ms = 0, casas = 0;
+        if (n > 20 && t[19] == '.')
+            for (int x = 20; x < n && casas < 3 && t[x] >= '0' && t[x] <= '9'; ++x, ++casas)
+                ms = ms * 10 + (t[x] - '0');
+        for (; casas < 3; ++casas)
+            ms *= 10;
+        return QDateTime(QDate(digitos(t, 0, 4), digitos(t, 5, 2), digitos(t, 8, 2)),
+                         QTime(digitos(t, 11, 2), digitos(t, 14, 2), digitos(t, 17, 2), ms));
+    };
+    QHash<QByteArray, QString> repetidos;
+    const auto compartilhado = [&res, &repetidos](int r, int k, bool aparar) {
+        const QByteArray chave = QByteArray(1, char(k)) + QByteArray::fromRawData(res.valor(r, k), res.tamanho(r, k));
+        auto it = repetidos.constFind(chave);
+        if (it == repetidos.constEnd()) {
+            QString t = QString::fromUtf8(res.valor(r, k), res.tamanho(r, k));
+            it = repetidos.insert(chave, aparar ? t.trimmed() : t);
+        }
+        return *it;
+    };
+
+    struct Chave {
+        qint64 cdContrato, dtAnexado, idArquivo;
+        int linha;
+    };
+    const int n = res.linhas();
+    std::vector<Chave> ordem(n);
+    for (int r = 0; r < n; ++r)
+        // idArquivoAnexoContrato comes as 0 for a contract without files, whose only row it is.
+        ordem[r] = {inteiro(r, cCdContrato), microssegundos(r, cDtAnexado), inteiro(r, cId), r};
+    // Rows equal in all three keys keep the order the server sent them in.
+    std::stable_sort(ordem.begin(), ordem.end(), [](const Chave &x, const Chave &y) {
+        if (x.cdContrato != y.cdContrato)
+            return x.cdContrato < y.cdContrato;
+        if (x.dtAnexado != y.dtAnexado)
+            return x.dtAnexado < y.dtAnexado;
+        return x.idArquivo < y.idArquivo;
+    });
     QList<LinhaAuditoria> linhas;
-    for (q.first(); !q.eof(); q.next()) {
-        LinhaAuditoria l;
-        l.anexo = anexoDaLinha(q);
-        l.cdContrato = q.fieldByName(QStringLiteral("cdContrato")).asString();
-        l.nmPessoa = q.fieldByName(QStringLiteral("nmPessoa")).asString();
-        l.nmFilial = q.fieldByName(QStringLiteral("nmFilial")).asString().trimmed();
-        l.nmFilialAdministrativa = q.fieldByName(QStringLiteral("nmFilialAdministrativa")).asString().trimmed();
-        l.nmRegional = q.fieldByName(QStringLiteral("nmRegional")).asString().trimmed();
-        l.nmUsuarioAnexou = q.fieldByName(QStringLiteral("nmUsuarioAnexou")).asString();
-        l.nmUsuarioAuditou = q.fieldByName(QStringLiteral("nmUsuarioAuditou")).asString();
-        linhas << l;
+    linhas.reserve(n);
+    for (const Chave &k : ordem) {
+        const int r = k.linha;
+        LinhaAuditoria &l = linhas.emplace_back();
+        TcntArquivoAnexoContrato &a = l.anexo;
+        a.idArquivoAnexoContrato = int(k.idArquivo);
+        a.nmArquivo = texto(r, cNmArquivo);
+        a.idTipoArquivo = int(inteiro(r, cIdTipo));
+        a.dsTamanho = compartilhado(r, cDsTamanho, false);
+        a.idContrato = int(inteiro(r, cIdContrato));
+        a.dtAnexado = dataHora(r, cDtAnexado);
+        a.idUsuarioAnexou = int(inteiro(r, cIdUsuarioAnexou));
+        a.dtAuditado = dataHora(r, cDtAuditado);
+        a.idUsuarioAuditou = int(inteiro(r, cIdUsuarioAuditou));
+        a.flAprovado = !res.nulo(r, cFlAprovado) && res.valor(r, cFlAprovado)[0] == 't';
+        a.nmTipoArquivo = compartilhado(r, cNmTipoArquivo, true);
+        l.cdContrato = texto(r, cCdContrato);
+        l.nmPessoa = texto(r, cNmPessoa);
+        l.nmFilial = compartilhado(r, cNmFilial, true);
+        l.nmFilialAdministrativa = compartilhado(r, cNmFilialAdm, true);
+        l.nmRegional = compartilhado(r, cNmRegional, true);
+        l.nmUsuarioAnexou = compartilhado(r, cNmUsuarioAnexou, false);
+        l.nmUsuarioAuditou = compartilhado(r, cNmUsuarioAuditou, false);
     }
     return linhas;
 }

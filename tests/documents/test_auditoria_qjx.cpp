@@ -87,6 +87,45 @@ TEST_F(AuditoriaEQJX, LinhasEMarcasDaAuditoria)
     EXPECT_EQ(auditoria::LinhasDaAuditoria(f).size(), 2);
 }
 
+// The list's order is the server's "order by cdContrato, dtAnexado, idArquivoAnexoContrato": contract
+// numbers as numbers, several contracts under one number with their files interleaved by time, times
+// apart by microseconds, files of the same time by their ids, a contract without files after the files
+// of its number.
+TEST_F(AuditoriaEQJX, OrdemDaAuditoria)
+{
+    entraComo(7, QStringLiteral("ana"), {109000242});
+    contratos(7);
+    sql(QStringLiteral(
+        "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (806, 'ANA'), (807, 'BIA'), (808, 'CAIO');"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+        "    overriding system value values (906, 1002, 806, 10, 1, 1, '2020-01-01', 1), (907, 1002, 807, 10, 4, 1, '2020-01-01', 1),"
+        "    (908, 999, 808, 10, 1, 1, '2020-01-01', 1);"
+        "insert into cntArquivoAnexoContrato (nmArquivo, idTipoArquivo, dsTamanho, idContrato, dtAnexado)"
+        "    values ('261201083000002-b.pdf', 31, '1 KB', 906, '2026-12-01 08:30:00.000002'),"
+        "           ('261201083000001-a.pdf', 31, '1 KB', 906, '2026-12-01 08:30:00.000001'),"
+        "           ('261201090000000-c.pdf', 32, '1 KB', 906, '2026-12-01 09:00'),"
+        "           ('261201083000001-d.pdf', 32, '1 KB', 908, '2026-12-01 08:30:00.0005');"));
+    const QString esperado = ownerValue(QStringLiteral(
+        "select string_agg(C.idContrato || ':' || coalesce(A.idArquivoAnexoContrato, 0), ','"
+        "                  order by C.cdContrato, A.dtAnexado, A.idArquivoAnexoContrato)"
+        "  from cntContrato C left join cntArquivoAnexoContrato A on A.idContrato = C.idContrato"
+        " where C.idFilial = 10 and C.idStatus in (1, 4)")).toString();
+    auditoria::FiltroAuditoria f;
+    f.idUsuario = 7;
+    QStringList listados;
+    QDateTime anexadoD;
+    for (const auto &l : auditoria::LinhasDaAuditoria(f)) {
+        listados << QStringLiteral("%1:%2").arg(l.anexo.idContrato).arg(l.anexo.idArquivoAnexoContrato);
+        if (l.anexo.nmArquivo.endsWith(QStringLiteral("-d.pdf")))
+            anexadoD = l.anexo.dtAnexado;
+    }
+    EXPECT_EQ(listados.join(QLatin1Char(',')), esperado);
+    EXPECT_EQ(listados.size(), 8);
+    EXPECT_TRUE(listados.first().startsWith(QStringLiteral("908:"))) << "999 before 1001, as numbers";
+    EXPECT_EQ(listados.last(), QStringLiteral("907:0"));
+    EXPECT_EQ(anexadoD, QDateTime(QDate(2026, 12, 1), QTime(8, 30, 0, 0)));
+}
+
 // "Auditar" on the screen: approved or rejected by the second question; a second audit is refused, also
 // from another window; the server keeps to the visible branches.
 TEST_F(AuditoriaEQJX, AuditaUmaVez)
