@@ -15,6 +15,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
+#include "core/report/RowSource.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/IntegerEdt.h"
@@ -180,28 +181,45 @@ TEST_F(AuditoriaEQJX, RelatorioDeAnexos)
     contratos(7);
     auditoria::FiltroRelatorioAnexos f;
     f.idUsuario = 7;
-    db::Query q;
-    auditoria::AbreRelatorioAnexos(q, f);
-    QStringList contratosListados;
-    for (q.first(); !q.eof(); q.next())
-        contratosListados << q.fieldByName(QStringLiteral("cdContrato")).asString();
-    EXPECT_EQ(contratosListados, (QStringList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1002"),
-                                              QStringLiteral("1003"), QStringLiteral("1005")}));
+    // The value of a column in every row, in the report's order.
+    const auto coluna = [](report::RowSource &linhas, const char *nome) {
+        QVariantList valores;
+        const int k = linhas.fieldIndex(QString::fromLatin1(nome));
+        for (int r = 0; linhas.seek(r); ++r)
+            valores << linhas.value(k);
+        return valores;
+    };
+    auto linhas = auditoria::AbreRelatorioAnexos(f);
+    EXPECT_EQ(linhas->fieldNames().join(QLatin1Char(',')),
+              QStringLiteral("idcontrato,cdcontrato,nmpessoa,idfilial,nmfilial,idfilialadministrativa,nmfilialadministrativa,"
+                             "idregional,nmregional,nmtipoarquivo,idarquivoanexocontrato,nmarquivooriginal,nmarquivo,"
+                             "dstamanho,dtanexado,idusuarioanexou,nmusuarioanexou,dtauditado,idusuarioauditou,"
+                             "nmusuarioauditou,flaprovado"));
+    EXPECT_EQ(coluna(*linhas, "cdContrato"), (QVariantList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1002"),
+                                                           QStringLiteral("1003"), QStringLiteral("1005")}));
+    EXPECT_EQ(coluna(*linhas, "dtAnexado").value(1), QVariant(QDateTime(QDate(2026, 12, 1), QTime(8, 0))));
+    EXPECT_EQ(coluna(*linhas, "idArquivoAnexoContrato").value(0).typeId(), QMetaType::Int) << "a null keeps its column's type";
+    EXPECT_TRUE(coluna(*linhas, "idArquivoAnexoContrato").value(0).isNull());
     f.status = {0};
-    auditoria::AbreRelatorioAnexos(q, f);
-    ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("cdContrato")).asString(), QStringLiteral("1005"));
+    EXPECT_EQ(coluna(*auditoria::AbreRelatorioAnexos(f), "cdContrato"), QVariantList{QStringLiteral("1005")});
     f.status.clear();
     f.tipos = {31};
-    auditoria::AbreRelatorioAnexos(q, f);
-    ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("nmArquivo")).asString(), QStringLiteral("assinado.pdf"));
+    EXPECT_EQ(coluna(*auditoria::AbreRelatorioAnexos(f), "nmArquivo"), QVariantList{QStringLiteral("assinado.pdf")});
+    f.tipos.clear();
 
     report::Report r;
     ASSERT_TRUE(Local->CarregaRelatorio(QStringLiteral("ListaDeAnexosDosContratos"), r)) << r.errorString().toStdString();
-    r.setDataset(QStringLiteral("Relatorio"), &q);
+    r.setDataset(QStringLiteral("Relatorio"), linhas.get());
     r.prepare();
     EXPECT_GE(r.preparedPages().size(), 1u);
+
+    // The branches come in their order (regional, administrative branch, name) before the contract numbers:
+    // FILIAL B's 1004 after FILIAL A's 1005.
+    sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (7, 11)"));
+    EXPECT_EQ(coluna(*auditoria::AbreRelatorioAnexos(f), "cdContrato"),
+              (QVariantList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1002"), QStringLiteral("1003"),
+                            QStringLiteral("1005"), QStringLiteral("1004")}));
+    sql(QStringLiteral("delete from segVisibilidadeFilial where idUsuario = 7 and idFilial = 11"));
 
     TfrmImpAnexosDosContratos tela;
     tela.show();
