@@ -5,7 +5,6 @@
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
-#include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
@@ -188,17 +187,13 @@ void TfrmCadContratoNaCaixa::MontaSemCaixa()
                             " and exists (select 1 from segVisibilidadeFilial VF where VF.idFilial = F.idFilial and VF.idUsuario = :usu) order by ") + arquivo::OrdemDoContrato(QStringLiteral("C.cdContrato")));
     q.bind(QStringLiteral("r"), idRegional);
     q.bind(QStringLiteral("usu"), Local->idUsuario);
-    // The rows as the server sent them, their texts added to the list in one insertion and their keys set
-    // after it: one model change for the whole list instead of one per contract.
-    const db::ResultadoBruto res = q.abreBruto();
-    QStringList textos;
-    textos.reserve(res.linhas());
-    for (int r = 0; r < res.linhas(); ++r)
-        textos << QString::fromUtf8(res.valor(r, 1), res.tamanho(r, 1));
+    q.open();
     lstSemCaixa->setUpdatesEnabled(false);
-    lstSemCaixa->addItems(textos);
-    for (int r = 0; r < res.linhas(); ++r)
-        lstSemCaixa->item(r)->setData(Qt::UserRole, QByteArray::fromRawData(res.valor(r, 0), res.tamanho(r, 0)).toInt());
+    for (q.first(); !q.eof(); q.next()) {
+        auto *it = new QListWidgetItem(q.field(1).asString());
+        it->setData(Qt::UserRole, q.field(0).asInteger());
+        lstSemCaixa->addItem(it);
+    }
     lstSemCaixa->setUpdatesEnabled(true);
 }
 
