@@ -8,7 +8,9 @@
 #include "documents/files/AuditoriaAnexos.h"
 #include "core/frmVerArquivosNaNuvem.h"
 #include "core/net/Armazenamento.h"
+#include "core/db/ConsultaMontada.h"
 #include "core/db/Query.h"
+#include "core/report/RowSource.h"
 #include "core/util/IniFile.h"
 
 #include <QBuffer>
@@ -132,18 +134,23 @@ int main(int argc, char **argv)
 
     auditoria::FiltroRelatorioAnexos fr;
     fr.idUsuario = 7;
-    db::Query q;
+    // The report's rows, every value of every row read once (as the raw read converts every value).
     t.restart();
-    auditoria::AbreRelatorioAnexos(q, fr);
-    const int linhasRelatorio = q.recordCount();
+    int linhasRelatorio = 0;
+    {
+        const auto linhas = auditoria::AbreRelatorioAnexos(fr);
+        const int colunas = linhas->fieldNames().size();
+        qint64 soma = 0;
+        for (; linhas->seek(linhasRelatorio); ++linhasRelatorio)
+            for (int k = 0; k < colunas; ++k)
+                soma += linhas->value(k).isNull() ? 0 : 1;
+        (void)soma;
+    }
     const double sRelatorio = segundos(t);
-    if (qEnvironmentVariableIsSet("QV_PLANO"))
-        testsupport::imprimePlano(db::mainConnection(), QStringLiteral("analyze, buffers"), q.sql(),
-                                  {{QStringLiteral("usu"), 7}, {QStringLiteral("tipos"), QStringLiteral("{}")},
-                                   {QStringLiteral("adi"), QStringLiteral("{}")}, {QStringLiteral("sta"), QStringLiteral("{}")},
-                                   {QStringLiteral("reg"), QStringLiteral("{}")}, {QStringLiteral("fa"), QStringLiteral("{}")},
-                                   {QStringLiteral("fil"), QStringLiteral("{}")}},
-                                  true);
+    if (qEnvironmentVariableIsSet("QV_PLANO")) {
+        const db::ConsultaMontada c = auditoria::ConsultaRelatorioAnexos(fr);
+        testsupport::imprimePlano(db::mainConnection(), QStringLiteral("analyze, buffers"), c.sql(), c.valores(), true);
+    }
 
     env.owner.exec(QStringLiteral(
         "create table bench_linhas as select C.idContrato, C.cdContrato, P.nmPessoa, F.nmFilial, A.idArquivoAnexoContrato,"

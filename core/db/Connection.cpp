@@ -727,6 +727,11 @@ int ResultadoBruto::tamanho(int linha, int coluna) const
     return PQgetlength(m_r.get(), linha, coluna);
 }
 
+QVariant ResultadoBruto::convertido(int linha, int coluna) const
+{
+    return pgValor(m_r.get(), linha, coluna, PQftype(m_r.get(), coluna));
+}
+
 void Connection::begin()
 {
     ensureUsable();

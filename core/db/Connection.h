@@ -51,6 +51,8 @@ public:
     const char *valor(int linha, int coluna) const;   // "" when null
     int tamanho(int linha, int coluna) const;
     QByteArray bytes(int linha, int coluna) const { return QByteArray::fromRawData(valor(linha, coluna), tamanho(linha, coluna)); }
+    // The value converted by its column's type, as a Query holds it (a null keeps the column's type).
+    QVariant convertido(int linha, int coluna) const;
 private:
     friend class Connection;
     std::shared_ptr<pg_result> m_r;

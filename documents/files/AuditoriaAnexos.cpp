@@ -1,14 +1,18 @@
 #include "documents/files/AuditoriaAnexos.h"
 #include "core/AcaoDetalhe.h"
 #include "core/db/ConsultaMontada.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
+#include "core/report/RowSource.h"
+
+#include <QHash>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace auditoria {
 
 namespace {
-
-// Contracts in the order of their numbers.
-const char *const kOrdemContrato = "C.cdContrato";
 
 const char *const kColunasAnexo =
     "coalesce(A.idArquivoAnexoContrato, 0) as idArquivoAnexoContrato, A.nmArquivo, A.idTipoArquivo, A.dsTamanho,"
@@ -28,6 +32,82 @@ const char *const kJuncoes =
     "  left join tbgPessoa P on P.idPessoa = C.idPessoa"
     "  left join tbgPessoa UA on UA.idPessoa = A.idUsuarioAnexou"
     "  left join tbgPessoa UD on UD.idPessoa = A.idUsuarioAuditou";
+
+// The raw values of a row as the server writes them.
+qint64 inteiro(const db::ResultadoBruto &res, int r, int k)
+{
+    qint64 v = 0;
+    bool negativo = false;
+    for (const char *p = res.valor(r, k), *fim = p + res.tamanho(r, k); p < fim; ++p) {
+        if (*p == '-')
+            negativo = true;
+        else if (*p >= '0' && *p <= '9')
+            v = v * 10 + (*p - '0');
+    }
+    return negativo ? -v : v;
+}
+
+int digitos(const char *t, int i, int k)
+{
+    int v = 0;
+    for (int x = i; x < i + k; ++x)
+        v = v * 10 + (t[x] - '0');
+    return v;
+}
+
+// A timestamp ("YYYY-MM-DD HH:MM:SS[.ffffff]") as microseconds since the start of the Julian calendar, exact
+// to the microsecond as the server compares them; a null comes after every time, as the server sorts it.
+qint64 microssegundos(const db::ResultadoBruto &res, int r, int k)
+{
+    if (res.nulo(r, k) || res.tamanho(r, k) < 19)
+        return std::numeric_limits<qint64>::max();
+    const char *t = res.valor(r, k);
+    const int n = res.tamanho(r, k);
+    int us = 0, casas = 0;
+    if (n > 20 && t[19] == '.')
+        for (int x = 20; x < n && casas < 6 && t[x] >= '0' && t[x] <= '9'; ++x, ++casas)
+            us = us * 10 + (t[x] - '0');
+    for (; casas < 6; ++casas)
+        us *= 10;
+    const qint64 dia = QDate(digitos(t, 0, 4), digitos(t, 5, 2), digitos(t, 8, 2)).toJulianDay();
+    return (dia * 86400 + digitos(t, 11, 2) * 3600 + digitos(t, 14, 2) * 60 + digitos(t, 17, 2)) * qint64(1000000) + us;
+}
+
+// The report's rows in the order worked out here: the first `colunas` columns of the result, each value
+// converted when the report reads it.
+class LinhasOrdenadas : public report::RowSource {
+public:
+    LinhasOrdenadas(db::ResultadoBruto res, int colunas, std::vector<int> ordem)
+        : m_res(std::move(res)), m_colunas(colunas), m_ordem(std::move(ordem))
+    {
+        for (int k = 0; k < m_colunas; ++k) {
+            m_nomes << m_res.nome(k);
+            m_indice.insert(m_nomes.last().toLower(), k);
+        }
+    }
+    int fieldIndex(const QString &name) override { return m_indice.value(name.toLower(), -1); }
+    bool seek(int row) override
+    {
+        m_row = row;
+        return row >= 0 && row < int(m_ordem.size());
+    }
+    int current() const override { return m_row; }
+    QVariant value(int col) const override
+    {
+        if (m_row < 0 || m_row >= int(m_ordem.size()) || col < 0 || col >= m_colunas)
+            return QVariant();
+        return m_res.convertido(m_ordem[m_row], col);
+    }
+    QStringList fieldNames() override { return m_nomes; }
+
+private:
+    db::ResultadoBruto m_res;
+    int m_colunas;
+    std::vector<int> m_ordem;
+    QStringList m_nomes;
+    QHash<QString, int> m_indice;
+    int m_row = 0;
+};
 
 TcntArquivoAnexoContrato anexoDaLinha(const db::Query &q)
 {
@@ -67,20 +147,96 @@ QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
         .lista(QStringLiteral("A.idTipoArquivo"), QStringLiteral("tipos"), f.tipos);
     if (!f.cdContrato.trimmed().isEmpty())
         c.texto(QStringLiteral(" and C.cdContrato = case when cast(:cd as varchar) ~ '^[0-9]{1,9}$' then cast(cast(:cd as varchar) as integer) end")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
+    // The rows come unsorted and are put in the order of the contract numbers here, by their keys alone
+    // (contract number, attachment time, attachment), as "order by C.cdContrato, A.dtAnexado,
+    // A.idArquivoAnexoContrato" would: the server never sorts the wide rows. They are read as the server
+    // sent them, each value turned straight into the line's own type; the texts that repeat (branches,
+    // regional, type, users) are converted once per distinct text and shared.
     db::Query q(db::mainConnection());
-    c.abre(q, QStringLiteral(" order by ") + QLatin1String(kOrdemContrato) + QStringLiteral(", A.dtAnexado, A.idArquivoAnexoContrato"));
+    q.setSQL(c.sql());
+    q.bind(c.valores());
+    q.setModoRelatorio(true);
+    const db::ResultadoBruto res = q.abreBruto();
+    QHash<QString, int> pos;
+    for (int k = 0; k < res.colunas(); ++k)
+        pos.insert(res.nome(k).toLower(), k);
+    const auto col = [&pos](const char *n) { return pos.value(QString::fromLatin1(n).toLower(), -1); };
+    const int cId = col("idArquivoAnexoContrato"), cNmArquivo = col("nmArquivo"), cIdTipo = col("idTipoArquivo"),
+              cDsTamanho = col("dsTamanho"), cIdContrato = col("idContrato"), cDtAnexado = col("dtAnexado"),
+              cIdUsuarioAnexou = col("idUsuarioAnexou"), cDtAuditado = col("dtAuditado"),
+              cIdUsuarioAuditou = col("idUsuarioAuditou"), cFlAprovado = col("flAprovado"),
+              cNmTipoArquivo = col("nmTipoArquivo"), cCdContrato = col("cdContrato"), cNmPessoa = col("nmPessoa"),
+              cNmFilial = col("nmFilial"), cNmFilialAdm = col("nmFilialAdministrativa"), cNmRegional = col("nmRegional"),
+              cNmUsuarioAnexou = col("nmUsuarioAnexou"), cNmUsuarioAuditou = col("nmUsuarioAuditou");
+
+    const auto texto = [&res](int r, int k) { return QString::fromUtf8(res.valor(r, k), res.tamanho(r, k)); };
+    // "YYYY-MM-DD HH:MM:SS[.ffffff]" as the server writes a timestamp, to the millisecond.
+    const auto dataHora = [&res](int r, int k) {
+        if (res.nulo(r, k) || res.tamanho(r, k) < 19)
+            return QDateTime();
+        const char *t = res.valor(r, k);
+        const int n = res.tamanho(r, k);
+        int ms = 0, casas = 0;
+        if (n > 20 && t[19] == '.')
+            for (int x = 20; x < n && casas < 3 && t[x] >= '0' && t[x] <= '9'; ++x, ++casas)
+                ms = ms * 10 + (t[x] - '0');
+        for (; casas < 3; ++casas)
+            ms *= 10;
+        return QDateTime(QDate(digitos(t, 0, 4), digitos(t, 5, 2), digitos(t, 8, 2)),
+                         QTime(digitos(t, 11, 2), digitos(t, 14, 2), digitos(t, 17, 2), ms));
+    };
+    QHash<QByteArray, QString> repetidos;
+    const auto compartilhado = [&res, &repetidos](int r, int k, bool aparar) {
+        const QByteArray chave = QByteArray(1, char(k)) + QByteArray::fromRawData(res.valor(r, k), res.tamanho(r, k));
+        auto it = repetidos.constFind(chave);
+        if (it == repetidos.constEnd()) {
+            QString t = QString::fromUtf8(res.valor(r, k), res.tamanho(r, k));
+            it = repetidos.insert(chave, aparar ? t.trimmed() : t);
+        }
+        return *it;
+    };
+
+    struct Chave {
+        qint64 cdContrato, dtAnexado, idArquivo;
+        int linha;
+    };
+    const int n = res.linhas();
+    std::vector<Chave> ordem(n);
+    for (int r = 0; r < n; ++r)
+        // idArquivoAnexoContrato comes as 0 for a contract without files, whose only row it is.
+        ordem[r] = {inteiro(res, r, cCdContrato), microssegundos(res, r, cDtAnexado), inteiro(res, r, cId), r};
+    // Rows equal in all three keys keep the order the server sent them in.
+    std::stable_sort(ordem.begin(), ordem.end(), [](const Chave &x, const Chave &y) {
+        if (x.cdContrato != y.cdContrato)
+            return x.cdContrato < y.cdContrato;
+        if (x.dtAnexado != y.dtAnexado)
+            return x.dtAnexado < y.dtAnexado;
+        return x.idArquivo < y.idArquivo;
+    });
     QList<LinhaAuditoria> linhas;
-    for (q.first(); !q.eof(); q.next()) {
-        LinhaAuditoria l;
-        l.anexo = anexoDaLinha(q);
-        l.cdContrato = q.fieldByName(QStringLiteral("cdContrato")).asString();
-        l.nmPessoa = q.fieldByName(QStringLiteral("nmPessoa")).asString();
-        l.nmFilial = q.fieldByName(QStringLiteral("nmFilial")).asString().trimmed();
-        l.nmFilialAdministrativa = q.fieldByName(QStringLiteral("nmFilialAdministrativa")).asString().trimmed();
-        l.nmRegional = q.fieldByName(QStringLiteral("nmRegional")).asString().trimmed();
-        l.nmUsuarioAnexou = q.fieldByName(QStringLiteral("nmUsuarioAnexou")).asString();
-        l.nmUsuarioAuditou = q.fieldByName(QStringLiteral("nmUsuarioAuditou")).asString();
-        linhas << l;
+    linhas.reserve(n);
+    for (const Chave &k : ordem) {
+        const int r = k.linha;
+        LinhaAuditoria &l = linhas.emplace_back();
+        TcntArquivoAnexoContrato &a = l.anexo;
+        a.idArquivoAnexoContrato = int(k.idArquivo);
+        a.nmArquivo = texto(r, cNmArquivo);
+        a.idTipoArquivo = int(inteiro(res, r, cIdTipo));
+        a.dsTamanho = compartilhado(r, cDsTamanho, false);
+        a.idContrato = int(inteiro(res, r, cIdContrato));
+        a.dtAnexado = dataHora(r, cDtAnexado);
+        a.idUsuarioAnexou = int(inteiro(res, r, cIdUsuarioAnexou));
+        a.dtAuditado = dataHora(r, cDtAuditado);
+        a.idUsuarioAuditou = int(inteiro(res, r, cIdUsuarioAuditou));
+        a.flAprovado = !res.nulo(r, cFlAprovado) && res.valor(r, cFlAprovado)[0] == 't';
+        a.nmTipoArquivo = compartilhado(r, cNmTipoArquivo, true);
+        l.cdContrato = texto(r, cCdContrato);
+        l.nmPessoa = texto(r, cNmPessoa);
+        l.nmFilial = compartilhado(r, cNmFilial, true);
+        l.nmFilialAdministrativa = compartilhado(r, cNmFilialAdm, true);
+        l.nmRegional = compartilhado(r, cNmRegional, true);
+        l.nmUsuarioAnexou = compartilhado(r, cNmUsuarioAnexou, false);
+        l.nmUsuarioAuditou = compartilhado(r, cNmUsuarioAuditou, false);
     }
     return linhas;
 }
@@ -115,7 +271,7 @@ QList<QPair<QString, QString>> ArquivosDoContrato(int idContrato)
     return arquivos;
 }
 
-void AbreRelatorioAnexos(db::Query &q, const FiltroRelatorioAnexos &f)
+db::ConsultaMontada ConsultaRelatorioAnexos(const FiltroRelatorioAnexos &f)
 {
     db::ConsultaMontada c(QStringLiteral(
         "select C.idContrato, cast(C.cdContrato as varchar) as cdContrato, trim(P.nmPessoa) as nmPessoa,"
@@ -123,10 +279,12 @@ void AbreRelatorioAnexos(db::Query &q, const FiltroRelatorioAnexos &f)
         "       TA.nmTipoArquivo, A.idArquivoAnexoContrato, A.nmArquivo as nmArquivoOriginal,"
         "       substring(A.nmArquivo from 17 for 250) as nmArquivo, A.dsTamanho, A.dtAnexado,"
         "       A.idUsuarioAnexou, trim(UA.nmPessoa) as nmUsuarioAnexou, A.dtAuditado, A.idUsuarioAuditou,"
-        "       trim(UD.nmPessoa) as nmUsuarioAuditou, A.flAprovado") +
+        "       trim(UD.nmPessoa) as nmUsuarioAuditou, A.flAprovado,"
+        "       O.nrOrdem") +
                           QLatin1String(kJuncoes) +
                           // The branches' order by regional, administrative branch and name, worked out on the
-                          // branches alone: the rows are then sorted by a number.
+                          // branches alone: the rows are then sorted by a number (the last column, which the
+                          // report does not see).
                           QStringLiteral("  join (select F2.idFilial, row_number() over (order by R2.nmRegional, FA2.nmFilialAdministrativa,"
                                          "                                       F2.nmFilial, F2.idFilial) as nrOrdem"
                                          "          from tbgFilial F2"
@@ -143,7 +301,49 @@ void AbreRelatorioAnexos(db::Query &q, const FiltroRelatorioAnexos &f)
         .lista(QStringLiteral("F.idFilial"), QStringLiteral("fil"), f.filiais);
     if (!f.cdContrato.trimmed().isEmpty())
         c.texto(QStringLiteral(" and C.cdContrato = case when cast(:cd as varchar) ~ '^[0-9]{1,9}$' then cast(cast(:cd as varchar) as integer) end")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
-    c.abre(q, QStringLiteral(" order by O.nrOrdem, ") + QLatin1String(kOrdemContrato) + QStringLiteral(", A.dtAnexado"));
+    return c;
+}
+
+std::unique_ptr<report::RowSource> AbreRelatorioAnexos(const FiltroRelatorioAnexos &f)
+{
+    const db::ConsultaMontada c = ConsultaRelatorioAnexos(f);
+    // The rows come unsorted and are put here in the order "order by O.nrOrdem, C.cdContrato, A.dtAnexado"
+    // would give, by those keys alone: the server never sorts the wide rows, and they stay as it sent them
+    // until the report reads them.
+    db::Query q(db::mainConnection());
+    q.setSQL(c.sql());
+    q.bind(c.valores());
+    q.setModoRelatorio(true);
+    db::ResultadoBruto res = q.abreBruto();
+    const int colunas = res.colunas() - 1, cOrdem = colunas;
+    int cCdContrato = -1, cDtAnexado = -1;
+    for (int k = 0; k < colunas; ++k) {
+        const QString nome = res.nome(k).toLower();
+        if (nome == QLatin1String("cdcontrato"))
+            cCdContrato = k;
+        else if (nome == QLatin1String("dtanexado"))
+            cDtAnexado = k;
+    }
+    struct Chave {
+        qint64 nrOrdem, cdContrato, dtAnexado;
+        int linha;
+    };
+    std::vector<Chave> chaves(res.linhas());
+    for (int r = 0; r < res.linhas(); ++r)
+        chaves[r] = {inteiro(res, r, cOrdem), inteiro(res, r, cCdContrato), microssegundos(res, r, cDtAnexado), r};
+    // Rows equal in all three keys keep the order the server sent them in.
+    std::stable_sort(chaves.begin(), chaves.end(), [](const Chave &x, const Chave &y) {
+        if (x.nrOrdem != y.nrOrdem)
+            return x.nrOrdem < y.nrOrdem;
+        if (x.cdContrato != y.cdContrato)
+            return x.cdContrato < y.cdContrato;
+        return x.dtAnexado < y.dtAnexado;
+    });
+    std::vector<int> ordem;
+    ordem.reserve(chaves.size());
+    for (const Chave &k : chaves)
+        ordem.push_back(k.linha);
+    return std::make_unique<LinhasOrdenadas>(std::move(res), colunas, std::move(ordem));
 }
 
 } // namespace auditoria

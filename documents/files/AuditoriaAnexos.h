@@ -7,8 +7,10 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <memory>
 
-namespace db { class Query; }
+namespace db { class ConsultaMontada; }
+namespace report { class RowSource; }
 
 namespace auditoria {
 
@@ -41,7 +43,10 @@ struct FiltroRelatorioAnexos {
     QList<int> regionais, filiaisAdm, filiais, tipos, adimplencia, status;   // status 0: none defined
     QString cdContrato;
 };
-// Opens the report's rows ("Relatorio").
-void AbreRelatorioAnexos(db::Query &q, const FiltroRelatorioAnexos &f);
+// The report's rows ("Relatorio"), in the report's order: by the branches' regional, administrative branch
+// and name, then contract number and attachment time.
+std::unique_ptr<report::RowSource> AbreRelatorioAnexos(const FiltroRelatorioAnexos &f);
+// The report's statement and its values, unsorted; its last column is the branch's place in the order.
+db::ConsultaMontada ConsultaRelatorioAnexos(const FiltroRelatorioAnexos &f);
 
 } // namespace auditoria

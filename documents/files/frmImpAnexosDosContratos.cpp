@@ -7,6 +7,7 @@
 #include "core/db/Query.h"
 #include "core/db/SqlText.h"
 #include "core/report/Report.h"
+#include "core/report/RowSource.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -82,10 +83,10 @@ void TfrmImpAnexosDosContratos::btnVisualizarClick()
     f.adimplencia = ui::MarcadosClb(clbAdimplencia);
     f.status = ui::MarcadosClb(clbStatus);
     f.cdContrato = edtContrato->text();
-    db::Query q;
-    auditoria::AbreRelatorioAnexos(q, f);
+    const std::unique_ptr<report::RowSource> linhas = auditoria::AbreRelatorioAnexos(f);
     report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("ListaDeAnexosDosContratos"), QStringLiteral("Relatorio"), q))
+    if (!Local->CarregaRelatorio(QStringLiteral("ListaDeAnexosDosContratos"), r))
         return;
+    r.setDataset(QStringLiteral("Relatorio"), linhas.get());
     Mostra(r);
 }

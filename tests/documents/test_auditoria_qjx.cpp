@@ -15,6 +15,7 @@
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
+#include "core/report/RowSource.h"
 #include "core/ui/DataGrid.h"
 #include "core/ui/DataEdt.h"
 #include "core/ui/IntegerEdt.h"
@@ -87,6 +88,45 @@ TEST_F(AuditoriaEQJX, LinhasEMarcasDaAuditoria)
     EXPECT_EQ(auditoria::LinhasDaAuditoria(f).size(), 2);
 }
 
+// The list's order is the server's "order by cdContrato, dtAnexado, idArquivoAnexoContrato": contract
+// numbers as numbers, several contracts under one number with their files interleaved by time, times
+// apart by microseconds, files of the same time by their ids, a contract without files after the files
+// of its number.
+TEST_F(AuditoriaEQJX, OrdemDaAuditoria)
+{
+    entraComo(7, QStringLiteral("ana"), {109000242});
+    contratos(7);
+    sql(QStringLiteral(
+        "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (806, 'ANA'), (807, 'BIA'), (808, 'CAIO');"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+        "    overriding system value values (906, 1002, 806, 10, 1, 1, '2020-01-01', 1), (907, 1002, 807, 10, 4, 1, '2020-01-01', 1),"
+        "    (908, 999, 808, 10, 1, 1, '2020-01-01', 1);"
+        "insert into cntArquivoAnexoContrato (nmArquivo, idTipoArquivo, dsTamanho, idContrato, dtAnexado)"
+        "    values ('261201083000002-b.pdf', 31, '1 KB', 906, '2026-12-01 08:30:00.000002'),"
+        "           ('261201083000001-a.pdf', 31, '1 KB', 906, '2026-12-01 08:30:00.000001'),"
+        "           ('261201090000000-c.pdf', 32, '1 KB', 906, '2026-12-01 09:00'),"
+        "           ('261201083000001-d.pdf', 32, '1 KB', 908, '2026-12-01 08:30:00.0005');"));
+    const QString esperado = ownerValue(QStringLiteral(
+        "select string_agg(C.idContrato || ':' || coalesce(A.idArquivoAnexoContrato, 0), ','"
+        "                  order by C.cdContrato, A.dtAnexado, A.idArquivoAnexoContrato)"
+        "  from cntContrato C left join cntArquivoAnexoContrato A on A.idContrato = C.idContrato"
+        " where C.idFilial = 10 and C.idStatus in (1, 4)")).toString();
+    auditoria::FiltroAuditoria f;
+    f.idUsuario = 7;
+    QStringList listados;
+    QDateTime anexadoD;
+    for (const auto &l : auditoria::LinhasDaAuditoria(f)) {
+        listados << QStringLiteral("%1:%2").arg(l.anexo.idContrato).arg(l.anexo.idArquivoAnexoContrato);
+        if (l.anexo.nmArquivo.endsWith(QStringLiteral("-d.pdf")))
+            anexadoD = l.anexo.dtAnexado;
+    }
+    EXPECT_EQ(listados.join(QLatin1Char(',')), esperado);
+    EXPECT_EQ(listados.size(), 8);
+    EXPECT_TRUE(listados.first().startsWith(QStringLiteral("908:"))) << "999 before 1001, as numbers";
+    EXPECT_EQ(listados.last(), QStringLiteral("907:0"));
+    EXPECT_EQ(anexadoD, QDateTime(QDate(2026, 12, 1), QTime(8, 30, 0, 0)));
+}
+
 // "Auditar" on the screen: approved or rejected by the second question; a second audit is refused, also
 // from another window; the server keeps to the visible branches.
 TEST_F(AuditoriaEQJX, AuditaUmaVez)
@@ -141,28 +181,45 @@ TEST_F(AuditoriaEQJX, RelatorioDeAnexos)
     contratos(7);
     auditoria::FiltroRelatorioAnexos f;
     f.idUsuario = 7;
-    db::Query q;
-    auditoria::AbreRelatorioAnexos(q, f);
-    QStringList contratosListados;
-    for (q.first(); !q.eof(); q.next())
-        contratosListados << q.fieldByName(QStringLiteral("cdContrato")).asString();
-    EXPECT_EQ(contratosListados, (QStringList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1002"),
-                                              QStringLiteral("1003"), QStringLiteral("1005")}));
+    // The value of a column in every row, in the report's order.
+    const auto coluna = [](report::RowSource &linhas, const char *nome) {
+        QVariantList valores;
+        const int k = linhas.fieldIndex(QString::fromLatin1(nome));
+        for (int r = 0; linhas.seek(r); ++r)
+            valores << linhas.value(k);
+        return valores;
+    };
+    auto linhas = auditoria::AbreRelatorioAnexos(f);
+    EXPECT_EQ(linhas->fieldNames().join(QLatin1Char(',')),
+              QStringLiteral("idcontrato,cdcontrato,nmpessoa,idfilial,nmfilial,idfilialadministrativa,nmfilialadministrativa,"
+                             "idregional,nmregional,nmtipoarquivo,idarquivoanexocontrato,nmarquivooriginal,nmarquivo,"
+                             "dstamanho,dtanexado,idusuarioanexou,nmusuarioanexou,dtauditado,idusuarioauditou,"
+                             "nmusuarioauditou,flaprovado"));
+    EXPECT_EQ(coluna(*linhas, "cdContrato"), (QVariantList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1002"),
+                                                           QStringLiteral("1003"), QStringLiteral("1005")}));
+    EXPECT_EQ(coluna(*linhas, "dtAnexado").value(1), QVariant(QDateTime(QDate(2026, 12, 1), QTime(8, 0))));
+    EXPECT_EQ(coluna(*linhas, "idArquivoAnexoContrato").value(0).typeId(), QMetaType::Int) << "a null keeps its column's type";
+    EXPECT_TRUE(coluna(*linhas, "idArquivoAnexoContrato").value(0).isNull());
     f.status = {0};
-    auditoria::AbreRelatorioAnexos(q, f);
-    ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("cdContrato")).asString(), QStringLiteral("1005"));
+    EXPECT_EQ(coluna(*auditoria::AbreRelatorioAnexos(f), "cdContrato"), QVariantList{QStringLiteral("1005")});
     f.status.clear();
     f.tipos = {31};
-    auditoria::AbreRelatorioAnexos(q, f);
-    ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.fieldByName(QStringLiteral("nmArquivo")).asString(), QStringLiteral("assinado.pdf"));
+    EXPECT_EQ(coluna(*auditoria::AbreRelatorioAnexos(f), "nmArquivo"), QVariantList{QStringLiteral("assinado.pdf")});
+    f.tipos.clear();
 
     report::Report r;
     ASSERT_TRUE(Local->CarregaRelatorio(QStringLiteral("ListaDeAnexosDosContratos"), r)) << r.errorString().toStdString();
-    r.setDataset(QStringLiteral("Relatorio"), &q);
+    r.setDataset(QStringLiteral("Relatorio"), linhas.get());
     r.prepare();
     EXPECT_GE(r.preparedPages().size(), 1u);
+
+    // The branches come in their order (regional, administrative branch, name) before the contract numbers:
+    // FILIAL B's 1004 after FILIAL A's 1005.
+    sql(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (7, 11)"));
+    EXPECT_EQ(coluna(*auditoria::AbreRelatorioAnexos(f), "cdContrato"),
+              (QVariantList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1002"), QStringLiteral("1003"),
+                            QStringLiteral("1005"), QStringLiteral("1004")}));
+    sql(QStringLiteral("delete from segVisibilidadeFilial where idUsuario = 7 and idFilial = 11"));
 
     TfrmImpAnexosDosContratos tela;
     tela.show();
