@@ -108,10 +108,12 @@ int main(int argc, char **argv)
     };
     // The second page as the window reads it when the list reaches its end: the first page was read and
     // shown before (outside the time: each search's list is kept, as the window keeps it), then the next
-    // page's keys and the list of both pages (the first page's rows given back as they are).
+    // page's keys and the list of both pages (the first page's rows put back in their places as they are).
     std::vector<contrato::BuscaNome> primeiras;
     std::vector<std::unique_ptr<db::Query>> listas;
+    int tipoSegunda = 1;
     auto preparaSegunda = [&](int tipo, const std::function<QString(int)> &texto) {
+        tipoSegunda = tipo;
         primeiras.assign(vezes, contrato::BuscaNome());
         listas.clear();
         for (int i = 0; i < vezes; ++i) {
@@ -131,11 +133,14 @@ int main(int argc, char **argv)
     auto segunda = [&](int i) {
         QVariantMap params;
         contrato::BuscaNome &busca = primeiras[i % primeiras.size()];
+        const contrato::ListaAnterior anterior(*listas[i % listas.size()], contrato::BuscaPorDependente(tipoSegunda));
         busca.proximaPagina();
-        const QString sql = busca.sqlListaSeguinte(QStringLiteral("CO.cdContrato"), *listas[i % listas.size()], params);
+        const QString sql = busca.sqlListaSeguinte(QStringLiteral("CO.cdContrato"), anterior, params);
         if (i == 1 && !qEnvironmentVariableIsEmpty("QV_BENCH_EXPLAIN"))
             explicaSegunda(sql, params);
-        return abre(sql, params);
+        abre(sql, params);
+        anterior.repoe(q);
+        return q.recordCount();
     };
     auto seletor = [&](int tipo, const QString &texto, bool dependentes) {
         QVariantMap params;

@@ -5,9 +5,6 @@
 #include "core/db/SqlText.h"
 #include "core/util/Validadores.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace contrato {
 
@@ -300,22 +297,40 @@ QList<QPair<const char *, const char *>> colunasLista(bool dep)
     return r;
 }
 
-// The window's list of the keys bound as :contratos and :pessoas with the rows of `anterior` (bound as
-// :anteriores, a JSON array of rows) given back as they are, all in the list's order.
+// The column of the list's order (OrdemJanela) as the list names it, lower case.
+QString colunaDaOrdemLista(const QString &ordem, bool dep)
+{
+    QString coluna = OrdemJanela(ordem, dep).section(QLatin1Char(' '), 0, 0).toLower();
+    return coluna.startsWith(QLatin1String("co.")) ? coluna.mid(3) : coluna;
+}
+
+// The window's list of the keys bound as :contratos and :pessoas merged in the list's order with the rows
+// shown before, which come only as their keys and their values of the order (:valores, the list's column
+// of the order, as text; :anteriores, their contracts; :dependentes, their dependants' persons;
+// :sequencias, the dependants' order among the contract's): those rows hold only these columns (null the
+// others), to be filled with the values shown (ListaAnterior::repoe).
 QString listaJanelaSeguinte(int kind, const QString &ordem)
 {
     const bool dep = BuscaPorDependente(kind);
-    QStringList tipos;
-    for (const auto &[nome, tipo] : colunasLista(dep))
-        tipos << QString::fromLatin1(nome) + QLatin1Char(' ') + QString::fromLatin1(tipo);
+    const QString coluna = colunaDaOrdemLista(ordem, dep);
+    QStringList anteriores;
+    for (const auto &[nome, tipo] : colunasLista(dep)) {
+        const QString n = QString::fromLatin1(nome), t = QString::fromLatin1(tipo);
+        anteriores << (n == QLatin1String("idcontrato")           ? QStringLiteral("A.idContrato")
+                       : n == QLatin1String("idpessoadependente") ? QStringLiteral("A.idPessoaDependente")
+                       : n == QLatin1String("sqdependente")       ? QStringLiteral("A.sqDependente")
+                       : n == coluna                              ? QStringLiteral("A.vlOrdem::%1").arg(t)
+                                                                  : QStringLiteral("null::%1").arg(t));
+    }
     // The list's order over the union's columns: the same columns, under the union's name.
     QString ordemU = OrdemJanela(ordem, dep);
     if (ordemU.startsWith(QLatin1String("CO."), Qt::CaseInsensitive))
         ordemU = ordemU.mid(3);
-    return QStringLiteral("select U.* from (") + linhasLista(dep)
-           + QStringLiteral(" union all select A.* from json_to_recordset(:anteriores::json) A(") + tipos.join(QStringLiteral(", "))
-           + QStringLiteral(")) U order by U.") + ordemU
-           + (dep ? QStringLiteral(", U.idContrato, U.sqDependente") : QStringLiteral(", U.idContrato"));
+    return QStringLiteral("select U.* from (") + linhasLista(dep) + QStringLiteral(" union all select ")
+           + anteriores.join(QStringLiteral(", "))
+           + QStringLiteral(" from unnest(:valores::text[], :anteriores::integer[], :dependentes::integer[],"
+                            " :sequencias::integer[]) A(vlOrdem, idContrato, idPessoaDependente, sqDependente)) U order by U.")
+           + ordemU + (dep ? QStringLiteral(", U.idContrato, U.sqDependente") : QStringLiteral(", U.idContrato"));
 }
 
 // The picker's rows of the keys `chaves` finds (idContrato, idPessoa, Tipo), by name: the whole rows, or
@@ -626,27 +641,97 @@ QString BuscaNome::sqlLista(const QString &ordem, QVariantMap &params) const
     return listaJanela(m_kind, ordem);
 }
 
-QString BuscaNome::sqlListaSeguinte(const QString &ordem, const db::Query &anterior, QVariantMap &params) const
+QString BuscaNome::sqlListaSeguinte(const QString &ordem, const ListaAnterior &anterior, QVariantMap &params) const
 {
     params.clear();
     params[QStringLiteral("contratos")] = listaSql(m_contratos.mid(m_inicioPagina));
     params[QStringLiteral("pessoas")] = listaSql(m_pessoas.mid(m_inicioPagina));
-    QList<int> colunas;
-    const auto nomes = colunasLista(BuscaPorDependente(m_kind));
-    for (const auto &c : nomes)
-        colunas << anterior.fieldIndex(QString::fromLatin1(c.first));
-    QJsonArray linhas;
-    for (int r = 0; r < anterior.recordCount(); ++r) {
-        QJsonObject linha;
-        for (int i = 0; i < nomes.size(); ++i) {
-            const QVariant v = colunas[i] < 0 ? QVariant() : anterior.cell(r, colunas[i]);
-            linha.insert(QString::fromLatin1(nomes[i].first),
-                         v.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue::fromVariant(v));
-        }
-        linhas.append(linha);
-    }
-    params[QStringLiteral("anteriores")] = QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
+    anterior.ordem(colunaDaOrdemLista(ordem, BuscaPorDependente(m_kind)), params);
     return listaJanelaSeguinte(m_kind, ordem);
+}
+
+ListaAnterior::ListaAnterior(const db::Query &lista, bool dependentes)
+{
+    const QStringList nomes = lista.fieldNames();
+    QVector<int> colunas;
+    for (const auto &c : colunasLista(dependentes)) {
+        const QString nome = QString::fromLatin1(c.first);
+        for (int i = 0; i < nomes.size(); ++i) {
+            if (nomes[i].compare(nome, Qt::CaseInsensitive) == 0) {
+                m_nomes << nome;
+                colunas << i;
+                break;
+            }
+        }
+    }
+    const int contrato = m_nomes.indexOf(QStringLiteral("idcontrato"));
+    const int pessoa = m_nomes.indexOf(QStringLiteral("idpessoadependente"));
+    m_linhas.reserve(lista.recordCount());
+    for (int r = 0; r < lista.recordCount(); ++r) {
+        QVector<QVariant> linha;
+        linha.reserve(colunas.size());
+        for (int c : colunas)
+            linha << lista.cell(r, c);
+        m_chaves.insert({contrato < 0 ? -1 : linha.at(contrato).toLongLong(), pessoa < 0 ? -1 : linha.at(pessoa).toLongLong()},
+                        r);
+        m_linhas << linha;
+    }
+}
+
+void ListaAnterior::ordem(const QString &coluna, QVariantMap &params) const
+{
+    const int valor = m_nomes.indexOf(coluna);
+    QStringList valores, contratos, dependentes, sequencias;
+    auto numero = [this](const QVector<QVariant> &linha, const char *nome) {
+        const QVariant v = linha.value(m_nomes.indexOf(QLatin1String(nome)));
+        return v.isNull() ? QStringLiteral("NULL") : QString::number(v.toLongLong());
+    };
+    for (const QVector<QVariant> &linha : m_linhas) {
+        const QVariant v = valor < 0 ? QVariant() : linha.at(valor);
+        if (v.isNull()) {
+            valores << QStringLiteral("NULL");
+        } else {
+            // An element of an array's text, quoted.
+            QString t = v.toString();
+            t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+            valores << QLatin1Char('"') + t + QLatin1Char('"');
+        }
+        contratos << numero(linha, "idcontrato");
+        dependentes << numero(linha, "idpessoadependente");
+        sequencias << numero(linha, "sqdependente");
+    }
+    auto arranjo = [](const QStringList &v) { return QLatin1Char('{') + v.join(QLatin1Char(',')) + QLatin1Char('}'); };
+    params[QStringLiteral("valores")] = arranjo(valores);
+    params[QStringLiteral("anteriores")] = arranjo(contratos);
+    params[QStringLiteral("dependentes")] = arranjo(dependentes);
+    params[QStringLiteral("sequencias")] = arranjo(sequencias);
+}
+
+void ListaAnterior::repoe(db::Query &lista) const
+{
+    if (m_linhas.isEmpty())
+        return;
+    const QStringList nomes = lista.fieldNames();
+    QVector<int> colunas;   // the list's column of each kept one
+    for (const QString &n : m_nomes) {
+        int c = -1;
+        for (int i = 0; i < nomes.size() && c < 0; ++i)
+            if (nomes[i].compare(n, Qt::CaseInsensitive) == 0)
+                c = i;
+        colunas << c;
+    }
+    const int contrato = colunas.value(m_nomes.indexOf(QStringLiteral("idcontrato")), -1);
+    const int pessoa = colunas.value(m_nomes.indexOf(QStringLiteral("idpessoadependente")), -1);
+    for (int r = 0; r < lista.recordCount(); ++r) {
+        const auto achada = m_chaves.constFind({contrato < 0 ? -1 : lista.cell(r, contrato).toLongLong(),
+                                                pessoa < 0 ? -1 : lista.cell(r, pessoa).toLongLong()});
+        if (achada == m_chaves.constEnd())
+            continue;
+        const QVector<QVariant> &linha = m_linhas.at(achada.value());
+        for (int i = 0; i < colunas.size(); ++i)
+            if (colunas[i] >= 0)
+                lista.setCell(r, colunas[i], linha.at(i));
+    }
 }
 
 QString BuscaNome::sqlSeletor(QVariantMap &params) const

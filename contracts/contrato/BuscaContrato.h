@@ -2,7 +2,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QHash>
+#include <QPair>
 #include <QVariantMap>
+#include <QVector>
 
 namespace db { class Query; }
 
@@ -59,6 +62,22 @@ QStringList ColunasSeletor();
 // name kinds: their first page, see BuscaNome).
 QString SqlBuscaSeletor(int kind, const QString &texto, bool dependentes, QVariantMap &params);
 
+// The rows a window's name list shows (its columns of the list), kept while its next page is read.
+class ListaAnterior {
+public:
+    ListaAnterior() = default;
+    ListaAnterior(const db::Query &lista, bool dependentes);
+    // Binds the rows' keys and their values of the list's column `coluna` (see BuscaNome::sqlListaSeguinte).
+    void ordem(const QString &coluna, QVariantMap &params) const;
+    // The rows of `lista` that are these rows, found by their keys, take back the values shown.
+    void repoe(db::Query &lista) const;
+
+private:
+    QStringList m_nomes;   // the list's columns kept, lower case
+    QVector<QVector<QVariant>> m_linhas;
+    QHash<QPair<qint64, qint64>, int> m_chaves;   // (idContrato, idPessoaDependente or -1) -> row
+};
+
 // A search by name prefix, read by pages: the keys found so far in the order of the name index (the
 // accent-free name, the person, the contract, the row's kind) and where the next page starts. The rows
 // shown are those of the keys read, in the screen's order; a new page adds its keys and the screen shows
@@ -89,9 +108,10 @@ public:
     QString sqlLista(const QString &ordem, QVariantMap &params) const;
     QString sqlSeletor(QVariantMap &params) const;
     // The window's list after a new page (proximaPagina): `anterior`, the list of the pages before in the
-    // same order (sqlLista or this), gives its rows back as they are, and only the new page's keys are read;
-    // the rows and their order are those sqlLista gives.
-    QString sqlListaSeguinte(const QString &ordem, const db::Query &anterior, QVariantMap &params) const;
+    // same order (sqlLista or this), sends only each row's keys and value of the order, and only the new
+    // page's keys are read; once open, anterior.repoe puts the rows shown back as they are. The rows and
+    // their order are those sqlLista gives.
+    QString sqlListaSeguinte(const QString &ordem, const ListaAnterior &anterior, QVariantMap &params) const;
 
 private:
     enum class Nomes { Exibido, Civil, Social };

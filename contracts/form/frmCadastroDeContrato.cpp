@@ -438,11 +438,14 @@ void TfrmCadastroDeContrato::abreBusca(bool PreencherCampos, bool paginaNova)
     QVariantMap params;
     const int kind = cmbLocalizaPor->currentIndex();
     // A name search lists only what the grid shows; a row is read whole when the window first needs it. A new
-    // page reads only its own keys: the rows shown come back as they are.
+    // page reads only its own keys: the rows shown stay as they are, the statement gives only their places.
+    const bool seguinte = Nomes.ativa() && paginaNova && QRY->active();
+    const contrato::ListaAnterior anteriores = seguinte ? contrato::ListaAnterior(*QRY, contrato::BuscaPorDependente(kind))
+                                                        : contrato::ListaAnterior();
     const QString sql = !Nomes.ativa() ? contrato::SqlBuscaJanela(kind, Lista->TextoBuscado(), PreencherCampos,
                                                                   ChaveID, Lista->Order, params)
-                        : paginaNova && QRY->active() ? Nomes.sqlListaSeguinte(Lista->Order, *QRY, params)
-                                                      : Nomes.sqlLista(Lista->Order, params);
+                        : seguinte ? Nomes.sqlListaSeguinte(Lista->Order, anteriores, params)
+                                   : Nomes.sqlLista(Lista->Order, params);
     QRY->close();
     if (Nomes.ativa())
         contrato::CompletaLinhasJanela(*QRY, kind);
@@ -461,6 +464,8 @@ void TfrmCadastroDeContrato::abreBusca(bool PreencherCampos, bool paginaNova)
         throw;
     }
     QRY->setCommandTimeout(0);
+    if (seguinte)
+        anteriores.repoe(*QRY);
     QRY->first();
     Lista->MostraColunas();
 }

@@ -432,9 +432,12 @@ TEST_F(BuscaContratos, DependantListShowsEachContractOfThePerson)
 // list of both pages' keys gives, in its order (columns with ties and with nulls among them), each once.
 TEST_F(BuscaContratos, SecondPageKeepsTheListOrderOfEveryColumn)
 {
-    sql("insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) values (932, 'AVENIDA B', '13010-001', 921);"
+    // Values the list's order travels as text: quotes, a backslash, a comma, braces and the word NULL.
+    sql("insert into tbgLogradouro (idLogradouro, nmLogradouro, cdCEP, idBairro) values (932, 'AVENIDA B', '13010-001', 921),"
+        " (933, 'RUA \"NULL\", 1\\2 {B}', '13010-002', 921);"
         "update cntContrato set idLogradouroReside = null where idContrato % 7 = 0;"
         "update cntContrato set idLogradouroReside = 932, nnEnderecoReside = null where idContrato % 7 = 3;"
+        "update cntContrato set idLogradouroReside = 933, nnEnderecoReside = 'NULL' where idContrato % 7 = 5;"
         "insert into cntStatus (idStatus, nmStatus, flAtivo) values (2, 'SUSPENSO', true) on conflict do nothing;"
         "update cntContrato set idStatus = 2 where idContrato % 5 = 1;"
         "insert into TbgParentesco (idParentesco, dsParentesco) values (951, 'FILHO'), (952, 'CÔNJUGE');"
