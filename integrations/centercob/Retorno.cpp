@@ -149,69 +149,62 @@ void poeNumero(QByteArray &s, qint64 v)
     s.append(texto, fim - texto);
 }
 
-template <typename T>
-QString listaNumeros(const QVector<T> &v)
+// An array literal of the list: '{', each item as poe writes it, ',' between them, '}'.
+template <typename T, typename Poe>
+QString listaLiteral(const QVector<T> &v, qsizetype bytesPorItem, Poe poe)
 {
     QByteArray s;
-    s.reserve(v.size() * 11 + 2);
+    s.reserve(v.size() * bytesPorItem + 2);
     s += '{';
     for (qsizetype i = 0; i < v.size(); ++i) {
         if (i)
             s += ',';
-        poeNumero(s, v[i]);
+        poe(s, v[i]);
     }
     s += '}';
     return QString::fromLatin1(s);
+}
+
+template <typename T>
+QString listaNumeros(const QVector<T> &v)
+{
+    return listaLiteral(v, 11, [](QByteArray &s, T n) { poeNumero(s, n); });
 }
 
 QString listaDatas(const QVector<QDate> &v)
 {
-    QByteArray s;
-    s.reserve(v.size() * 11 + 2);
-    s += '{';
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        if (i)
-            s += ',';
-        if (!v[i].isValid()) {
+    return listaLiteral(v, 11, [](QByteArray &s, const QDate &d) {
+        if (!d.isValid()) {
             s += "NULL";
-            continue;
+            return;
         }
         // yyyy-MM-dd, as Qt::ISODate writes it (the reader's dates are of years 1900 to 2100).
-        int a, m, d;
-        v[i].getDate(&a, &m, &d);
+        int a, m, dia;
+        d.getDate(&a, &m, &dia);
         if (a < 1000 || a > 9999) {
-            s += v[i].toString(Qt::ISODate).toLatin1();
-            continue;
+            s += d.toString(Qt::ISODate).toLatin1();
+            return;
         }
         const char texto[10] = {char('0' + a / 1000), char('0' + a / 100 % 10), char('0' + a / 10 % 10), char('0' + a % 10), '-',
-                                char('0' + m / 10), char('0' + m % 10), '-', char('0' + d / 10), char('0' + d % 10)};
+                                char('0' + m / 10), char('0' + m % 10), '-', char('0' + dia / 10), char('0' + dia % 10)};
         s.append(texto, sizeof texto);
-    }
-    s += '}';
-    return QString::fromLatin1(s);
+    });
 }
 
 QString listaValores(const QVector<util::Dinheiro> &v)
 {
-    QByteArray s;
-    s.reserve(v.size() * 12 + 2);
-    s += '{';
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        if (i)
-            s += ',';
-        const qint64 c = v[i].emCentavos();
+    return listaLiteral(v, 12, [](QByteArray &s, const util::Dinheiro &valor) {
+        const qint64 c = valor.emCentavos();
         if (c < 0) {
-            s += v[i].paraSql().toLatin1();
-            continue;
+            s += valor.paraSql().toLatin1();
+            return;
         }
         // "1234.56", as Dinheiro::paraSql writes it.
         poeNumero(s, c / 100);
         s += '.';
         s += char('0' + c % 100 / 10);
         s += char('0' + c % 10);
-    }
-    s += '}';
-    return QString::fromLatin1(s);
+    });
 }
 
 } // namespace
