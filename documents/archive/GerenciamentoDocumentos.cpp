@@ -2,6 +2,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/ServicosPrograma.h"
+#include "documents/files/LeituraBruta.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -105,92 +106,45 @@ QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int
     // generic value per column and row); the texts that repeat (branch, regional, type, box, users) are
     // converted once per distinct text and shared.
     const db::ResultadoBruto res = q.abreBruto();
-    QHash<QString, int> pos;
-    for (int c = 0; c < res.colunas(); ++c)
-        pos.insert(res.nome(c).toLower(), c);
-    const auto col = [&pos](const char *n) { return pos.value(QString::fromLatin1(n).toLower(), -1); };
-    const int cIdContrato = col("idContrato"), cCdContrato = col("cdContrato"), cNmPessoa = col("nmPessoa"),
-              cNmFilial = col("nmFilial"), cNmRegional = col("nmRegional"), cIdDocumento = col("idDocumentoArquivo"),
-              cDtArquivado = col("dtArquivado"), cIdUsuarioArquivou = col("idUsuarioArquivou"),
-              cIdTipoDocumento = col("idTipoDocumento"), cIdCaixa = col("idCaixa"), cIdSolicitacao = col("idSolicitacao"),
-              cDtSolicitacao = col("dtSolicitacao"), cDtAuditado = col("dtAuditado"), cIdUsuarioAuditou = col("idUsuarioAuditou"),
-              cFlAprovado = col("flAprovado"), cFlArquivado = col("flArquivado"), cCdCaixa = col("cdCaixa"),
-              cQtArqDigitais = col("qtArqDigitais"), cNmUsuarioArquivou = col("nmUsuarioArquivou"),
-              cNmUsuarioAuditou = col("nmUsuarioAuditou"), cNmTipoDocumento = col("nmTipoDocumento"), cIdOperacao = col("idOperacao");
-
-    const auto inteiro = [&res](int r, int c) {
-        int v = 0;
-        bool negativo = false;
-        for (const char *p = res.valor(r, c), *fim = p + res.tamanho(r, c); p < fim; ++p) {
-            if (*p == '-')
-                negativo = true;
-            else if (*p >= '0' && *p <= '9')
-                v = v * 10 + (*p - '0');
-        }
-        return negativo ? -v : v;
-    };
-    const auto texto = [&res](int r, int c) { return QString::fromUtf8(res.valor(r, c), res.tamanho(r, c)); };
-    // "YYYY-MM-DD HH:MM:SS[.ffffff]" as the server writes a timestamp; null: an invalid one.
-    const auto dataHora = [&res](int r, int c) {
-        if (res.nulo(r, c) || res.tamanho(r, c) < 19)
-            return QDateTime();
-        const char *t = res.valor(r, c);
-        const auto n = [t](int i, int k) {
-            int v = 0;
-            for (int x = i; x < i + k; ++x)
-                v = v * 10 + (t[x] - '0');
-            return v;
-        };
-        int ms = 0;
-        if (res.tamanho(r, c) > 20 && t[19] == '.') {
-            int casas = 0;
-            for (int x = 20; x < res.tamanho(r, c) && casas < 3 && t[x] >= '0' && t[x] <= '9'; ++x, ++casas)
-                ms = ms * 10 + (t[x] - '0');
-            for (; casas < 3; ++casas)
-                ms *= 10;
-        }
-        return QDateTime(QDate(n(0, 4), n(5, 2), n(8, 2)), QTime(n(11, 2), n(14, 2), n(17, 2), ms));
-    };
-    QHash<QByteArray, QString> repetidos;
-    const auto compartilhado = [&res, &repetidos](int r, int c, bool aparar) {
-        const QByteArray chave = QByteArray(1, char(c)) + QByteArray::fromRawData(res.valor(r, c), res.tamanho(r, c));
-        auto it = repetidos.constFind(chave);
-        if (it == repetidos.constEnd()) {
-            QString t = QString::fromUtf8(res.valor(r, c), res.tamanho(r, c));
-            it = repetidos.insert(chave, aparar ? t.trimmed() : t);
-        }
-        return *it;
-    };
+    documentos::LeituraBruta lb(res);
+    const int cIdContrato = lb.coluna("idContrato"), cCdContrato = lb.coluna("cdContrato"), cNmPessoa = lb.coluna("nmPessoa"),
+              cNmFilial = lb.coluna("nmFilial"), cNmRegional = lb.coluna("nmRegional"), cIdDocumento = lb.coluna("idDocumentoArquivo"),
+              cDtArquivado = lb.coluna("dtArquivado"), cIdUsuarioArquivou = lb.coluna("idUsuarioArquivou"),
+              cIdTipoDocumento = lb.coluna("idTipoDocumento"), cIdCaixa = lb.coluna("idCaixa"), cIdSolicitacao = lb.coluna("idSolicitacao"),
+              cDtSolicitacao = lb.coluna("dtSolicitacao"), cDtAuditado = lb.coluna("dtAuditado"), cIdUsuarioAuditou = lb.coluna("idUsuarioAuditou"),
+              cFlAprovado = lb.coluna("flAprovado"), cFlArquivado = lb.coluna("flArquivado"), cCdCaixa = lb.coluna("cdCaixa"),
+              cQtArqDigitais = lb.coluna("qtArqDigitais"), cNmUsuarioArquivou = lb.coluna("nmUsuarioArquivou"),
+              cNmUsuarioAuditou = lb.coluna("nmUsuarioAuditou"), cNmTipoDocumento = lb.coluna("nmTipoDocumento"), cIdOperacao = lb.coluna("idOperacao");
 
     const int n = res.linhas();
     QList<TLinhaGerenciamento> linhas;
     linhas.reserve(n);
     for (int r = 0; r < n; ++r) {
         TLinhaGerenciamento &l = linhas.emplace_back();
-        l.idContrato = inteiro(r, cIdContrato);
-        l.cdContrato = texto(r, cCdContrato);
-        l.nmPessoa = texto(r, cNmPessoa);
-        l.nmFilial = compartilhado(r, cNmFilial, true);
-        l.nmRegional = compartilhado(r, cNmRegional, true);
-        l.idDocumentoArquivo = inteiro(r, cIdDocumento);
-        l.dtArquivado = dataHora(r, cDtArquivado);
-        l.idUsuarioArquivou = inteiro(r, cIdUsuarioArquivou);
-        l.idTipoDocumento = inteiro(r, cIdTipoDocumento);
-        l.idCaixa = inteiro(r, cIdCaixa);
-        l.idSolicitacaoCPD = inteiro(r, cIdSolicitacao);
-        l.dtSolicitacaoCPD = dataHora(r, cDtSolicitacao);
-        l.dtAuditado = dataHora(r, cDtAuditado);
-        l.idUsuarioAuditou = inteiro(r, cIdUsuarioAuditou);
+        l.idContrato = lb.inteiro(r, cIdContrato);
+        l.cdContrato = lb.texto(r, cCdContrato);
+        l.nmPessoa = lb.texto(r, cNmPessoa);
+        l.nmFilial = lb.compartilhado(r, cNmFilial, true);
+        l.nmRegional = lb.compartilhado(r, cNmRegional, true);
+        l.idDocumentoArquivo = lb.inteiro(r, cIdDocumento);
+        l.dtArquivado = lb.dataHora(r, cDtArquivado);
+        l.idUsuarioArquivou = lb.inteiro(r, cIdUsuarioArquivou);
+        l.idTipoDocumento = lb.inteiro(r, cIdTipoDocumento);
+        l.idCaixa = lb.inteiro(r, cIdCaixa);
+        l.idSolicitacaoCPD = lb.inteiro(r, cIdSolicitacao);
+        l.dtSolicitacaoCPD = lb.dataHora(r, cDtSolicitacao);
+        l.dtAuditado = lb.dataHora(r, cDtAuditado);
+        l.idUsuarioAuditou = lb.inteiro(r, cIdUsuarioAuditou);
         l.flAprovado = res.tamanho(r, cFlAprovado) > 0 && res.valor(r, cFlAprovado)[0] == 't';
         l.flArquivado = res.tamanho(r, cFlArquivado) > 0 && res.valor(r, cFlArquivado)[0] == 't';
-        l.cdCaixa = compartilhado(r, cCdCaixa, true);
-        l.qtArqDigitais = inteiro(r, cQtArqDigitais);
-        l.nmUsuarioArquivou = compartilhado(r, cNmUsuarioArquivou, false);
-        l.nmUsuarioAuditou = compartilhado(r, cNmUsuarioAuditou, false);
-        l.nmTipoDocumento = compartilhado(r, cNmTipoDocumento, true);
+        l.cdCaixa = lb.compartilhado(r, cCdCaixa, true);
+        l.qtArqDigitais = lb.inteiro(r, cQtArqDigitais);
+        l.nmUsuarioArquivou = lb.compartilhado(r, cNmUsuarioArquivou, false);
+        l.nmUsuarioAuditou = lb.compartilhado(r, cNmUsuarioAuditou, false);
+        l.nmTipoDocumento = lb.compartilhado(r, cNmTipoDocumento, true);
         if (l.nmTipoDocumento.isEmpty())
             l.nmTipoDocumento = QStringLiteral("Contrato de Associado");
-        l.idOperacao = inteiro(r, cIdOperacao);
+        l.idOperacao = lb.inteiro(r, cIdOperacao);
     }
     return linhas;
 }

@@ -4,6 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/report/RowSource.h"
+#include "documents/files/LeituraBruta.h"
 
 #include <QHash>
 #include <algorithm>
@@ -32,46 +33,6 @@ const char *const kJuncoes =
     "  left join tbgPessoa P on P.idPessoa = C.idPessoa"
     "  left join tbgPessoa UA on UA.idPessoa = A.idUsuarioAnexou"
     "  left join tbgPessoa UD on UD.idPessoa = A.idUsuarioAuditou";
-
-// The raw values of a row as the server writes them.
-qint64 inteiro(const db::ResultadoBruto &res, int r, int k)
-{
-    qint64 v = 0;
-    bool negativo = false;
-    for (const char *p = res.valor(r, k), *fim = p + res.tamanho(r, k); p < fim; ++p) {
-        if (*p == '-')
-            negativo = true;
-        else if (*p >= '0' && *p <= '9')
-            v = v * 10 + (*p - '0');
-    }
-    return negativo ? -v : v;
-}
-
-int digitos(const char *t, int i, int k)
-{
-    int v = 0;
-    for (int x = i; x < i + k; ++x)
-        v = v * 10 + (t[x] - '0');
-    return v;
-}
-
-// A timestamp ("YYYY-MM-DD HH:MM:SS[.ffffff]") as microseconds since the start of the Julian calendar, exact
-// to the microsecond as the server compares them; a null comes after every time, as the server sorts it.
-qint64 microssegundos(const db::ResultadoBruto &res, int r, int k)
-{
-    if (res.nulo(r, k) || res.tamanho(r, k) < 19)
-        return std::numeric_limits<qint64>::max();
-    const char *t = res.valor(r, k);
-    const int n = res.tamanho(r, k);
-    int us = 0, casas = 0;
-    if (n > 20 && t[19] == '.')
-        for (int x = 20; x < n && casas < 6 && t[x] >= '0' && t[x] <= '9'; ++x, ++casas)
-            us = us * 10 + (t[x] - '0');
-    for (; casas < 6; ++casas)
-        us *= 10;
-    const qint64 dia = QDate(digitos(t, 0, 4), digitos(t, 5, 2), digitos(t, 8, 2)).toJulianDay();
-    return (dia * 86400 + digitos(t, 11, 2) * 3600 + digitos(t, 14, 2) * 60 + digitos(t, 17, 2)) * qint64(1000000) + us;
-}
 
 // The report's rows in the order worked out here: the first `colunas` columns of the result, each value
 // converted when the report reads it.
@@ -157,44 +118,14 @@ QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
     q.bind(c.valores());
     q.setModoRelatorio(true);
     const db::ResultadoBruto res = q.abreBruto();
-    QHash<QString, int> pos;
-    for (int k = 0; k < res.colunas(); ++k)
-        pos.insert(res.nome(k).toLower(), k);
-    const auto col = [&pos](const char *n) { return pos.value(QString::fromLatin1(n).toLower(), -1); };
-    const int cId = col("idArquivoAnexoContrato"), cNmArquivo = col("nmArquivo"), cIdTipo = col("idTipoArquivo"),
-              cDsTamanho = col("dsTamanho"), cIdContrato = col("idContrato"), cDtAnexado = col("dtAnexado"),
-              cIdUsuarioAnexou = col("idUsuarioAnexou"), cDtAuditado = col("dtAuditado"),
-              cIdUsuarioAuditou = col("idUsuarioAuditou"), cFlAprovado = col("flAprovado"),
-              cNmTipoArquivo = col("nmTipoArquivo"), cCdContrato = col("cdContrato"), cNmPessoa = col("nmPessoa"),
-              cNmFilial = col("nmFilial"), cNmFilialAdm = col("nmFilialAdministrativa"), cNmRegional = col("nmRegional"),
-              cNmUsuarioAnexou = col("nmUsuarioAnexou"), cNmUsuarioAuditou = col("nmUsuarioAuditou");
-
-    const auto texto = [&res](int r, int k) { return QString::fromUtf8(res.valor(r, k), res.tamanho(r, k)); };
-    // "YYYY-MM-DD HH:MM:SS[.ffffff]" as the server writes a timestamp, to the millisecond.
-    const auto dataHora = [&res](int r, int k) {
-        if (res.nulo(r, k) || res.tamanho(r, k) < 19)
-            return QDateTime();
-        const char *t = res.valor(r, k);
-        const int n = res.tamanho(r, k);
-        int ms = 0, casas = 0;
-        if (n > 20 && t[19] == '.')
-            for (int x = 20; x < n && casas < 3 && t[x] >= '0' && t[x] <= '9'; ++x, ++casas)
-                ms = ms * 10 + (t[x] - '0');
-        for (; casas < 3; ++casas)
-            ms *= 10;
-        return QDateTime(QDate(digitos(t, 0, 4), digitos(t, 5, 2), digitos(t, 8, 2)),
-                         QTime(digitos(t, 11, 2), digitos(t, 14, 2), digitos(t, 17, 2), ms));
-    };
-    QHash<QByteArray, QString> repetidos;
-    const auto compartilhado = [&res, &repetidos](int r, int k, bool aparar) {
-        const QByteArray chave = QByteArray(1, char(k)) + QByteArray::fromRawData(res.valor(r, k), res.tamanho(r, k));
-        auto it = repetidos.constFind(chave);
-        if (it == repetidos.constEnd()) {
-            QString t = QString::fromUtf8(res.valor(r, k), res.tamanho(r, k));
-            it = repetidos.insert(chave, aparar ? t.trimmed() : t);
-        }
-        return *it;
-    };
+    documentos::LeituraBruta lb(res);
+    const int cId = lb.coluna("idArquivoAnexoContrato"), cNmArquivo = lb.coluna("nmArquivo"), cIdTipo = lb.coluna("idTipoArquivo"),
+              cDsTamanho = lb.coluna("dsTamanho"), cIdContrato = lb.coluna("idContrato"), cDtAnexado = lb.coluna("dtAnexado"),
+              cIdUsuarioAnexou = lb.coluna("idUsuarioAnexou"), cDtAuditado = lb.coluna("dtAuditado"),
+              cIdUsuarioAuditou = lb.coluna("idUsuarioAuditou"), cFlAprovado = lb.coluna("flAprovado"),
+              cNmTipoArquivo = lb.coluna("nmTipoArquivo"), cCdContrato = lb.coluna("cdContrato"), cNmPessoa = lb.coluna("nmPessoa"),
+              cNmFilial = lb.coluna("nmFilial"), cNmFilialAdm = lb.coluna("nmFilialAdministrativa"), cNmRegional = lb.coluna("nmRegional"),
+              cNmUsuarioAnexou = lb.coluna("nmUsuarioAnexou"), cNmUsuarioAuditou = lb.coluna("nmUsuarioAuditou");
 
     struct Chave {
         qint64 cdContrato, dtAnexado, idArquivo;
@@ -204,7 +135,7 @@ QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
     std::vector<Chave> ordem(n);
     for (int r = 0; r < n; ++r)
         // idArquivoAnexoContrato comes as 0 for a contract without files, whose only row it is.
-        ordem[r] = {inteiro(res, r, cCdContrato), microssegundos(res, r, cDtAnexado), inteiro(res, r, cId), r};
+        ordem[r] = {lb.inteiro(r, cCdContrato), lb.microssegundos(r, cDtAnexado), lb.inteiro(r, cId), r};
     // Rows equal in all three keys keep the order the server sent them in.
     std::stable_sort(ordem.begin(), ordem.end(), [](const Chave &x, const Chave &y) {
         if (x.cdContrato != y.cdContrato)
@@ -220,23 +151,23 @@ QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
         LinhaAuditoria &l = linhas.emplace_back();
         TcntArquivoAnexoContrato &a = l.anexo;
         a.idArquivoAnexoContrato = int(k.idArquivo);
-        a.nmArquivo = texto(r, cNmArquivo);
-        a.idTipoArquivo = int(inteiro(res, r, cIdTipo));
-        a.dsTamanho = compartilhado(r, cDsTamanho, false);
-        a.idContrato = int(inteiro(res, r, cIdContrato));
-        a.dtAnexado = dataHora(r, cDtAnexado);
-        a.idUsuarioAnexou = int(inteiro(res, r, cIdUsuarioAnexou));
-        a.dtAuditado = dataHora(r, cDtAuditado);
-        a.idUsuarioAuditou = int(inteiro(res, r, cIdUsuarioAuditou));
+        a.nmArquivo = lb.texto(r, cNmArquivo);
+        a.idTipoArquivo = int(lb.inteiro(r, cIdTipo));
+        a.dsTamanho = lb.compartilhado(r, cDsTamanho, false);
+        a.idContrato = int(lb.inteiro(r, cIdContrato));
+        a.dtAnexado = lb.dataHora(r, cDtAnexado);
+        a.idUsuarioAnexou = int(lb.inteiro(r, cIdUsuarioAnexou));
+        a.dtAuditado = lb.dataHora(r, cDtAuditado);
+        a.idUsuarioAuditou = int(lb.inteiro(r, cIdUsuarioAuditou));
         a.flAprovado = !res.nulo(r, cFlAprovado) && res.valor(r, cFlAprovado)[0] == 't';
-        a.nmTipoArquivo = compartilhado(r, cNmTipoArquivo, true);
-        l.cdContrato = texto(r, cCdContrato);
-        l.nmPessoa = texto(r, cNmPessoa);
-        l.nmFilial = compartilhado(r, cNmFilial, true);
-        l.nmFilialAdministrativa = compartilhado(r, cNmFilialAdm, true);
-        l.nmRegional = compartilhado(r, cNmRegional, true);
-        l.nmUsuarioAnexou = compartilhado(r, cNmUsuarioAnexou, false);
-        l.nmUsuarioAuditou = compartilhado(r, cNmUsuarioAuditou, false);
+        a.nmTipoArquivo = lb.compartilhado(r, cNmTipoArquivo, true);
+        l.cdContrato = lb.texto(r, cCdContrato);
+        l.nmPessoa = lb.texto(r, cNmPessoa);
+        l.nmFilial = lb.compartilhado(r, cNmFilial, true);
+        l.nmFilialAdministrativa = lb.compartilhado(r, cNmFilialAdm, true);
+        l.nmRegional = lb.compartilhado(r, cNmRegional, true);
+        l.nmUsuarioAnexou = lb.compartilhado(r, cNmUsuarioAnexou, false);
+        l.nmUsuarioAuditou = lb.compartilhado(r, cNmUsuarioAuditou, false);
     }
     return linhas;
 }
@@ -329,8 +260,11 @@ std::unique_ptr<report::RowSource> AbreRelatorioAnexos(const FiltroRelatorioAnex
         int linha;
     };
     std::vector<Chave> chaves(res.linhas());
-    for (int r = 0; r < res.linhas(); ++r)
-        chaves[r] = {inteiro(res, r, cOrdem), inteiro(res, r, cCdContrato), microssegundos(res, r, cDtAnexado), r};
+    {
+        const documentos::LeituraBruta lb(res);
+        for (int r = 0; r < res.linhas(); ++r)
+            chaves[r] = {lb.inteiro(r, cOrdem), lb.inteiro(r, cCdContrato), lb.microssegundos(r, cDtAnexado), r};
+    }
     // Rows equal in all three keys keep the order the server sent them in.
     std::stable_sort(chaves.begin(), chaves.end(), [](const Chave &x, const Chave &y) {
         if (x.nrOrdem != y.nrOrdem)
