@@ -528,15 +528,6 @@ namespace contrato {
 
 namespace {
 
-QString listaSql(const QList<int> &v)
-{
-    QStringList r;
-    r.reserve(v.size());
-    for (int x : v)
-        r << QString::number(x);
-    return QLatin1Char('{') + r.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 } // namespace
 
 bool BuscaNome::DaJanela(int kind)
@@ -636,16 +627,16 @@ int BuscaNome::proximaPagina()
 QString BuscaNome::sqlLista(const QString &ordem, QVariantMap &params) const
 {
     params.clear();
-    params[QStringLiteral("contratos")] = listaSql(m_contratos);
-    params[QStringLiteral("pessoas")] = listaSql(m_pessoas);
+    params[QStringLiteral("contratos")] = db::ArrayDeChaves(m_contratos);
+    params[QStringLiteral("pessoas")] = db::ArrayDeChaves(m_pessoas);
     return listaJanela(m_kind, ordem);
 }
 
 QString BuscaNome::sqlListaSeguinte(const QString &ordem, const ListaAnterior &anterior, QVariantMap &params) const
 {
     params.clear();
-    params[QStringLiteral("contratos")] = listaSql(m_contratos.mid(m_inicioPagina));
-    params[QStringLiteral("pessoas")] = listaSql(m_pessoas.mid(m_inicioPagina));
+    params[QStringLiteral("contratos")] = db::ArrayDeChaves(m_contratos.mid(m_inicioPagina));
+    params[QStringLiteral("pessoas")] = db::ArrayDeChaves(m_pessoas.mid(m_inicioPagina));
     anterior.ordem(colunaDaOrdemLista(ordem, BuscaPorDependente(m_kind)), params);
     return listaJanelaSeguinte(m_kind, ordem);
 }
@@ -681,30 +672,32 @@ ListaAnterior::ListaAnterior(const db::Query &lista, bool dependentes)
 void ListaAnterior::ordem(const QString &coluna, QVariantMap &params) const
 {
     const int valor = m_nomes.indexOf(coluna);
-    QStringList valores, contratos, dependentes, sequencias;
-    auto numero = [this](const QVector<QVariant> &linha, const char *nome) {
-        const QVariant v = linha.value(m_nomes.indexOf(QLatin1String(nome)));
-        return v.isNull() ? QStringLiteral("NULL") : QString::number(v.toLongLong());
+    const int contrato = m_nomes.indexOf(QStringLiteral("idcontrato"));
+    const int pessoa = m_nomes.indexOf(QStringLiteral("idpessoadependente"));
+    const int sequencia = m_nomes.indexOf(QStringLiteral("sqdependente"));
+    QString valores, contratos, dependentes, sequencias;
+    // Each list an array literal: a null as NULL, a value of the order as a quoted text, a key as a number.
+    auto acrescenta = [](QString &arranjo, const QVector<QVariant> &linha, int coluna, bool texto) {
+        arranjo += arranjo.isEmpty() ? QLatin1Char('{') : QLatin1Char(',');
+        const QVariant v = linha.value(coluna);
+        if (v.isNull())
+            arranjo += QLatin1String("NULL");
+        else if (texto)
+            db::AcrescentaTextoDeArray(arranjo, v.toString());
+        else
+            arranjo += QString::number(v.toLongLong());
     };
     for (const QVector<QVariant> &linha : m_linhas) {
-        const QVariant v = valor < 0 ? QVariant() : linha.at(valor);
-        if (v.isNull()) {
-            valores << QStringLiteral("NULL");
-        } else {
-            // An element of an array's text, quoted.
-            QString t = v.toString();
-            t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
-            valores << QLatin1Char('"') + t + QLatin1Char('"');
-        }
-        contratos << numero(linha, "idcontrato");
-        dependentes << numero(linha, "idpessoadependente");
-        sequencias << numero(linha, "sqdependente");
+        acrescenta(valores, linha, valor, true);
+        acrescenta(contratos, linha, contrato, false);
+        acrescenta(dependentes, linha, pessoa, false);
+        acrescenta(sequencias, linha, sequencia, false);
     }
-    auto arranjo = [](const QStringList &v) { return QLatin1Char('{') + v.join(QLatin1Char(',')) + QLatin1Char('}'); };
-    params[QStringLiteral("valores")] = arranjo(valores);
-    params[QStringLiteral("anteriores")] = arranjo(contratos);
-    params[QStringLiteral("dependentes")] = arranjo(dependentes);
-    params[QStringLiteral("sequencias")] = arranjo(sequencias);
+    auto fecha = [](QString &arranjo) { return arranjo.isEmpty() ? QStringLiteral("{}") : arranjo + QLatin1Char('}'); };
+    params[QStringLiteral("valores")] = fecha(valores);
+    params[QStringLiteral("anteriores")] = fecha(contratos);
+    params[QStringLiteral("dependentes")] = fecha(dependentes);
+    params[QStringLiteral("sequencias")] = fecha(sequencias);
 }
 
 void ListaAnterior::repoe(db::Query &lista) const
@@ -737,8 +730,8 @@ void ListaAnterior::repoe(db::Query &lista) const
 QString BuscaNome::sqlSeletor(QVariantMap &params) const
 {
     params.clear();
-    params[QStringLiteral("contratos")] = listaSql(m_contratos);
-    params[QStringLiteral("pessoas")] = listaSql(m_pessoas);
+    params[QStringLiteral("contratos")] = db::ArrayDeChaves(m_contratos);
+    params[QStringLiteral("pessoas")] = db::ArrayDeChaves(m_pessoas);
     params[QStringLiteral("tipos")] = QLatin1Char('{') + m_tipos.join(QLatin1Char(',')) + QLatin1Char('}');
     params[QStringLiteral("limite")] = LimiteBuscaContrato;
     return colunasSeletor(QStringLiteral("select * from unnest(:contratos::integer[], :pessoas::integer[],"
