@@ -20,15 +20,21 @@ const char *const kFiltroDoPlano =
     "   and F.dtPago >= :ini and F.dtPago < cast(:fim as date) + 1"
     "   and F.idPessoaBaixa = :usuario";
 
-void vinculaFiltroDoPlano(db::Query &q, const FiltroAuditoria &f)
+// The values both audits filter by: audited or not, the settling branch, the period and the user who settled.
+void vinculaBaixasDoUsuario(db::Query &q, const FiltroAuditoria &f)
 {
     q.bind(QStringLiteral("aud"), f.ExibeAuditados);
     q.bind(QStringLiteral("filial"), f.idFilial);
-    q.bind(QStringLiteral("mens"), f.SomenteMensalidades);
-    q.bind(QStringLiteral("cart"), f.SomenteCartoes);
     q.bind(QStringLiteral("ini"), f.dtIni);
     q.bind(QStringLiteral("fim"), f.dtFim);
     q.bind(QStringLiteral("usuario"), f.idUsuario);
+}
+
+void vinculaFiltroDoPlano(db::Query &q, const FiltroAuditoria &f)
+{
+    vinculaBaixasDoUsuario(q, f);
+    q.bind(QStringLiteral("mens"), f.SomenteMensalidades);
+    q.bind(QStringLiteral("cart"), f.SomenteCartoes);
 }
 
 LinhaAuditoria linhaDe(const db::Query &q, const QString &colunaCodigo, const QString &colunaGrupo, bool comCliente)
@@ -125,13 +131,9 @@ QList<LinhaAuditoria> FaturasCemiterio(const FiltroAuditoria &f)
         "   and FC.idPessoaBaixa = :usuario"
         "   and (coalesce(cast(:codigo as varchar), '') = '' or FC.codigo = :codigo)"
         " order by FC.nmLogin, FC.dtPago, FC.codigo"));
+    vinculaBaixasDoUsuario(q, f);
     q.bind(QStringLiteral("tipo"), f.idTipoPesquisa);
-    q.bind(QStringLiteral("aud"), f.ExibeAuditados);
     q.bind(QStringLiteral("adm"), f.idFilialAdministrativa);
-    q.bind(QStringLiteral("filial"), f.idFilial);
-    q.bind(QStringLiteral("ini"), f.dtIni);
-    q.bind(QStringLiteral("fim"), f.dtFim);
-    q.bind(QStringLiteral("usuario"), f.idUsuario);
     q.bind(QStringLiteral("codigo"), f.codigo.trimmed());
     q.open();
     QList<LinhaAuditoria> out;
