@@ -113,18 +113,20 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         "   from cntBoletosRecebidos BR where BR.idFatura in (select idFatura from F)),"
         " RB as materialized (select R.idFatura, R.dtInclusao, R.idBoletoRecebido, BU.vlDocumento, BU.dtPago from R"
         "   join vwBoletoUnificado BU on BU.idFatura = R.idFatura and BU.idBancoBoleto = R.idBancoBoleto and BU.idBoleto = R.idBoleto)"
+        // The plan-fee invoices' services read in one set and grouped, not looked up invoice by invoice.
+        " , SV as (select SF.idFatura, string_agg(trim(S.dsServico), ' + ' order by trim(S.dsServico)) as dsServicos"
+        "   from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico"
+        "   where SF.idFatura in (select idFatura from F where idTipoFatura = 2) group by SF.idFatura)"
         " select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura, F.dtPago, F.vlPago,"
         " F.idPessoaBaixa, F.idFilialBaixa,"
-        " (case when F.idTipoFatura = 2 then (select string_agg(trim(S.dsServico), ' + ' order by trim(S.dsServico))"
-        "   from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico where SF.idFatura = F.idFatura) end)::varchar(2000)"
-        " as dsServicos,"
+        " (case when F.idTipoFatura = 2 then SV.dsServicos end)::varchar(2000) as dsServicos,"
         " FB.idFilialAdministrativa as idFilialAdmBaixa, FB.idRegional as idRegionalBaixa,"
         " F.idFatura in (%2) as flNegociada,"
         // The boletos still unpaid, whether the desk received any, and the latest paid one (vwBoletoPagoCorban's rule).
         " F.idFatura in (select idFatura from RB where dtPago is null) as flPendente,"
         " F.idFatura in (select idFatura from R) as flCorban,"
         " BP.idFatura as idFaturaBoletoPago, BP.vlPagoBoleto"
-        " from F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
+        " from F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa left join SV on SV.idFatura = F.idFatura"
         " left join (select distinct on (RB.idFatura) RB.idFatura, RB.vlDocumento as vlPagoBoleto from RB where RB.dtPago is not null"
         "   order by RB.idFatura, RB.dtInclusao desc, RB.idBoletoRecebido desc) BP on BP.idFatura = F.idFatura")
                           .arg(kFaturasDoPeriodo, kFaturasNegociadas, periodo);
