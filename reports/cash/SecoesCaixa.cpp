@@ -79,6 +79,30 @@ namespace {
 const QString kFaturasDoPeriodo = QStringLiteral("CaixaFaturasDoPeriodo");
 const QString kBoletosDoPeriodo = QStringLiteral("CaixaBoletosDoPeriodo");
 const QString kCotasDoPeriodo = QStringLiteral("CaixaCotasDoPeriodo");
+// The document of an invoice F by its type (vwCodTipoFatura's rule), its contract CC joined to it: its caption
+// TipoDocumento and its code Documento.
+const QString kDocumentoDaFatura = QStringLiteral(
+    " (case when F.idTipoFatura in (2, 3, 14, 17, 18) then 'Cód. do Contrato' when F.idTipoFatura = 4 then 'Cód. da OS'"
+    "       when F.idTipoFatura = 5 then 'Cód. da Locação' when F.idTipoFatura in (6, 7, 11, 12) then 'Cód. da Venda'"
+    "       when F.idTipoFatura = 10 then 'Contrato do Cemit.' end)::varchar(30) as TipoDocumento,"
+    " (case"
+    "  when F.idTipoFatura = 2 then coalesce(CC.cdContrato::text, (select V.cdContrato::text from comFaturaVenda FV"
+    "   join comVenda V on V.idVenda = FV.idVenda where FV.idFatura = F.idFatura order by V.idVenda limit 1))"
+    "  when F.idTipoFatura in (3, 17, 18) then CC.cdContrato::text"
+    "  when F.idTipoFatura = 4 then (select O.cdOS::text from funFaturaOS FO join funOS O on O.idOS = FO.idOS"
+    "   where FO.idFatura = F.idFatura order by O.idOS limit 1)"
+    "  when F.idTipoFatura = 5 then (select L.cdLocacao::text from cnvFaturaLocacao FL join cnvLocacao L on L.idLocacao = FL.idLocacao"
+    "   where FL.idFatura = F.idFatura order by L.idLocacao limit 1)"
+    "  when F.idTipoFatura = 6 then (select V.cdVenda::text from cnvFaturaVenda FV join cnvVenda V on V.idVenda = FV.idVenda"
+    "   where FV.idFatura = F.idFatura order by V.idVenda limit 1)"
+    "  when F.idTipoFatura = 7 then (select V.cdVenda::text from funFaturaVenda FV join funVenda V on V.idVenda = FV.idVenda"
+    "   where FV.idFatura = F.idFatura order by V.idVenda limit 1)"
+    "  when F.idTipoFatura = 10 then (select CT.cdContrato::text from cmtFaturaCarne FC join cmtCarne K on K.idCarne = FC.idCarne"
+    "   join cmtContrato CT on CT.idContrato = K.idContrato where FC.idFatura = F.idFatura order by CT.idContrato limit 1)"
+    "  when F.idTipoFatura in (11, 12) then (select V.cdVenda::text from cmtFaturaVenda FV join cmtVenda V on V.idVenda = FV.idVenda"
+    "   where FV.idFatura = F.idFatura order by V.idVenda limit 1)"
+    "  when F.idTipoFatura = 14 then (select A.cdContrato::text from vwFaturaAdesao A where A.idFatura = F.idFatura limit 1)"
+    " end)::varchar(50) as Documento,");
 // A received boleto of the period: received at a desk in it, or paid by the bank in it.
 const QString kPeriodoDosBoletos = QStringLiteral(
     "\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
@@ -119,7 +143,7 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         "   where SF.idFatura in (select idFatura from F where idTipoFatura = 2) group by SF.idFatura)"
         " select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura, F.dtPago, F.vlPago,"
         " F.idPessoaBaixa, F.idFilialBaixa,"
-        " (case when F.idTipoFatura = 2 then SV.dsServicos end)::varchar(2000) as dsServicos,"
+        " (case when F.idTipoFatura = 2 then SV.dsServicos end)::varchar(2000) as dsServicos,%4"
         " FB.idFilialAdministrativa as idFilialAdmBaixa, FB.idRegional as idRegionalBaixa,"
         " F.idFatura in (%2) as flNegociada,"
         // The boletos still unpaid, whether the desk received any, and the latest paid one (vwBoletoPagoCorban's rule).
@@ -127,9 +151,10 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         " F.idFatura in (select idFatura from R) as flCorban,"
         " BP.idFatura as idFaturaBoletoPago, BP.vlPagoBoleto"
         " from F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa left join SV on SV.idFatura = F.idFatura"
+        " left join cntContrato CC on CC.idContrato = F.idContrato"
         " left join (select distinct on (RB.idFatura) RB.idFatura, RB.vlDocumento as vlPagoBoleto from RB where RB.dtPago is not null"
         "   order by RB.idFatura, RB.dtInclusao desc, RB.idBoletoRecebido desc) BP on BP.idFatura = F.idFatura")
-                          .arg(kFaturasDoPeriodo, kFaturasNegociadas, periodo);
+                          .arg(kFaturasDoPeriodo, kFaturasNegociadas, periodo, kDocumentoDaFatura);
     cria(s, QStringLiteral("Caixa Analítico Unificado - FaturasDoPeriodo.SQL"));
     // The boletos the desks received in the period or the bank paid in it, with the boleto's values, for the
     // three received-boleto sections: the receipts and the banks' boletos are joined once.
@@ -200,6 +225,14 @@ QString TSecoesCaixa::BoletoPago(const QString &a) const
                : QStringLiteral(" left join vwBoletoPagoCorban BP on BP.idFatura = %1.idFatura").arg(a);
 }
 
+QString TSecoesCaixa::DocumentoDaFatura(const QString &a) const
+{
+    // On the run's table the document comes with the invoice: CT only renames its two columns.
+    return m_faturasDoPeriodo
+               ? QStringLiteral(" cross join lateral (select %1.TipoDocumento, %1.Documento) CT").arg(a)
+               : QStringLiteral(" left join vwCodTipoFatura CT on CT.idFatura = %1.idFatura").arg(a);
+}
+
 bool TSecoesCaixa::DocumentosNaBase() const
 {
     return m_faturasDoPeriodo && !Filtros.usaContrato();
@@ -241,7 +274,7 @@ void TSecoesCaixa::MontaAnalitico()
         " F.dtPago::timestamp as dtPago, F.vlPago::numeric as vlPago"
         " from %1 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         " join vwUsuario P on P.idPessoa = F.idPessoaBaixa"
-        " left join vwCodTipoFatura CT on CT.idFatura = F.idFatura").arg(Faturas());
+        "%2").arg(Faturas(), DocumentoDaFatura(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where not ") + RecebidoNoBalcao(QStringLiteral("F"));
     s += SemNegociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
@@ -330,9 +363,12 @@ void TSecoesCaixa::MontaDocumentos()
     // The period's invoices drive the statement (read once through the payment date's index), so only their
     // payments are read; their payments are joined first, so the document code is looked up only for the
     // invoices a desk payment settled.
+    // On the run's table the invoice's document comes with it.
+    const bool naBase = DocumentosNaBase();
+    const QString documento = naBase ? QStringLiteral(", C.TipoDocumento, C.Documento") : QString();
     QString s = QStringLiteral(
-        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2),"
-        " CP as materialized (select C.idFatura, C.idPessoaBaixa, FP.idPagamento from C"
+        "with C as materialized (select C.idFatura, C.idPessoaBaixa%3 %2),"
+        " CP as materialized (select C.idFatura, C.idPessoaBaixa, FP.idPagamento%3 from C"
         "   join tbgFaturaPagamento FP on FP.idFatura = C.idFatura)"
         " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
@@ -350,8 +386,11 @@ void TSecoesCaixa::MontaDocumentos()
         " from CP C join tbgPagamento PG on PG.idPagamento = C.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
-        " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"
-        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa").arg(tipo, FaturasDosDocumentos(false));
+        "%4"
+        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa")
+                    .arg(tipo, FaturasDosDocumentos(false), documento,
+                         naBase ? DocumentoDaFatura(QStringLiteral("C"))
+                                : QStringLiteral(" left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"

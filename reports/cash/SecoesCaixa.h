@@ -93,6 +93,8 @@ private:
     // (idFatura, vlPagoBoleto; null without one).
     QString RecebidoNoBalcao(const QString &a) const;
     QString BoletoPago(const QString &a) const;
+    // The join of the invoice `a`'s document CT (TipoDocumento, Documento: vwCodTipoFatura's columns).
+    QString DocumentoDaFatura(const QString &a) const;
     bool DocumentosNaBase() const;
     // The invoices of the summary by payment type's first block, as "from ... where ..." (C).
     QString FaturasPorCanal() const;
