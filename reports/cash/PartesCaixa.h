@@ -366,13 +366,17 @@ inline QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes, const
 inline QString CtesDasCotas(const QString &faturas)
 {
     return QStringLiteral(
-        "with Pag as ("
-        " select distinct FP2.idPagamento, FP2.idFatura,"
-        "  coalesce((select sum(L.vlPago) from finFaturaPagamento L join finPagamento LP on LP.idPagamento = L.idPagamento"
-        "             where L.idFatura = FP2.idFatura and LP.idTipoPagamento <> 1), 0) as vlLinhas"
-        " from tbgFaturaPagamento FP2"
+        "with PagF as ("
+        " select distinct FP2.idPagamento, FP2.idFatura from tbgFaturaPagamento FP2"
         " where FP2.idPagamento in (select FP.idPagamento from tbgFaturaPagamento FP"
         "                            where FP.idFatura in (select C.idFatura %1))"
+        // What each invoice drew from non-cash payment lines, summed in one set for all of them.
+        "), Pag as ("
+        " select P.idPagamento, P.idFatura, coalesce(L.vlLinhas, 0) as vlLinhas from PagF P"
+        " left join (select L.idFatura, sum(L.vlPago) as vlLinhas from finFaturaPagamento L"
+        "   join finPagamento LP on LP.idPagamento = L.idPagamento"
+        "   where LP.idTipoPagamento <> 1 and L.idFatura in (select idFatura from PagF) group by L.idFatura) L"
+        "  on L.idFatura = P.idFatura"
         "), Docs as ("
         " select PD.idPagamento, sum(PD.vlPagamento) as vlDocs from tbgPagamentoDoc PD"
         "  where PD.idPagamento in (select idPagamento from Pag) group by PD.idPagamento"
