@@ -133,14 +133,16 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         "create temp table %1 on commit drop as"
         " with F as materialized (select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura,"
         "   F.dtPago, F.vlPago, F.idPessoaBaixa, F.idFilialBaixa from cntFatura F where 1 = 1%3),"
+        // F holds each invoice once: a join, which the planner sizes by the receipts, not a set of F's keys.
         " R as materialized (select BR.idFatura, BR.idBoleto, BR.idBancoBoleto, BR.dtInclusao, BR.idBoletoRecebido"
-        "   from cntBoletosRecebidos BR where BR.idFatura in (select idFatura from F)),"
+        "   from cntBoletosRecebidos BR join F on F.idFatura = BR.idFatura),"
         " RB as materialized (select R.idFatura, R.dtInclusao, R.idBoletoRecebido, BU.vlDocumento, BU.dtPago from R"
         "   join vwBoletoUnificado BU on BU.idFatura = R.idFatura and BU.idBancoBoleto = R.idBancoBoleto and BU.idBoleto = R.idBoleto)"
-        // The plan-fee invoices' services read in one set and grouped, not looked up invoice by invoice.
+        // The plan-fee invoices' services read in one set and grouped, not looked up invoice by invoice: the
+        // period's invoices read again through the invoices' statistics, so the planner sizes the set right.
         " , SV as (select SF.idFatura, string_agg(trim(S.dsServico), ' + ' order by trim(S.dsServico)) as dsServicos"
-        "   from cntServicoFatura SF join cntServico S on S.idServico = SF.idServico"
-        "   where SF.idFatura in (select idFatura from F where idTipoFatura = 2) group by SF.idFatura)"
+        "   from cntFatura F join cntServicoFatura SF on SF.idFatura = F.idFatura join cntServico S on S.idServico = SF.idServico"
+        "   where F.idTipoFatura = 2%3 group by SF.idFatura)"
         " select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura, F.dtPago, F.vlPago,"
         " F.idPessoaBaixa, F.idFilialBaixa,"
         " (case when F.idTipoFatura = 2 then SV.dsServicos end)::varchar(2000) as dsServicos,%4"
