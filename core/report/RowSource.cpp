@@ -87,8 +87,6 @@ void QueryBatches::restart()
 {
     m_batches.clear();
     m_blobs.clear();
-    m_lastBlob.clear();
-    m_lastRead.clear();
     m_base = 0;
     m_end = false;
     m_cur = nullptr;
@@ -116,11 +114,12 @@ bool QueryBatches::fetch()
         throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
     db::Query q(conn);
     q.setSQL(QStringLiteral("fetch forward %1 from %2").arg(m_batchSize).arg(m_cursor));
+    Batch batch;
     for (int tentativa = 0;; ++tentativa) {
         try {
             if (!m_open || conn->generation() != m_generation)
                 declare();
-            q.open();
+            batch.raw = q.abreBruto();
             break;
         } catch (const db::DbError &e) {
             // The cursor went with the transaction that declared it, or with a lost connection.
@@ -130,8 +129,10 @@ bool QueryBatches::fetch()
         }
     }
     ++m_reads;
+    const int n = batch.raw.linhas(), cols = batch.raw.colunas();
     if (m_names.isEmpty()) {
-        m_names = q.fieldNames();
+        for (int c = 0; c < cols; ++c)
+            m_names << batch.raw.nome(c);
         for (int i = 0; i < m_names.size(); ++i)
             if (!m_index.contains(m_names[i].toLower()))
                 m_index.insert(m_names[i].toLower(), i);
@@ -140,41 +141,50 @@ bool QueryBatches::fetch()
                 throw ReportError(QStringLiteral("Campo de ordem ausente da consulta: %1").arg(k));
         }
     }
-    const int n = q.recordCount(), cols = q.fieldCount();
     m_position += n;
-    std::vector<Row> batch;
-    batch.reserve(n);
-    for (int r = 0; r < n; ++r) {
-        Row row(cols);
-        for (int c = 0; c < cols; ++c) {
-            QVariant v = q.cell(r, c);
-            if (v.typeId() == QMetaType::QByteArray && v.toByteArray().size() >= 64) {
-                // One copy of each blob: rows of a batch usually repeat the same picture.
-                const QByteArray bytes = v.toByteArray();
-                if (bytes.constData() == m_lastRead.constData() && bytes.size() == m_lastRead.size()) {
-                    row[c] = m_lastBlob;   // the very blob of the row before, as the connection shares it
-                    continue;
-                }
-                const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
-                auto found = m_blobs.constFind(digest);
-                if (found == m_blobs.constEnd()) {
-                    if (m_blobs.size() >= 64)
-                        m_blobs.clear();
-                    found = m_blobs.insert(digest, bytes);
-                }
-                v = *found;
-                m_lastRead = bytes;
-                m_lastBlob = *found;
-            }
-            row[c] = std::move(v);
-        }
-        batch.push_back(std::move(row));
-    }
-    q.close();
     if (n < m_batchSize)
         m_end = true;
     if (n == 0)
         return false;
+    batch.size = n;
+    // A null keeps its column's type: the first row tells the blob columns.
+    QVector<int> blobs;
+    for (int c = 0; c < cols; ++c)
+        if (batch.raw.convertido(0, c).typeId() == QMetaType::QByteArray)
+            blobs << c;
+    if (!blobs.isEmpty()) {
+        batch.rows.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            Row row(cols);
+            for (int c = 0; c < cols; ++c) {
+                if (!blobs.contains(c)) {
+                    row[c] = batch.raw.convertido(r, c);
+                    continue;
+                }
+                // The very blob of the row before is shared as it is; otherwise one copy of each blob kept,
+                // since the rows of a batch usually repeat the same picture.
+                if (r > 0 && !batch.raw.nulo(r, c) && !batch.raw.nulo(r - 1, c) && batch.raw.bytes(r, c) == batch.raw.bytes(r - 1, c)) {
+                    row[c] = batch.rows.back()[c];
+                    continue;
+                }
+                QVariant v = batch.raw.convertido(r, c);
+                const QByteArray bytes = v.toByteArray();
+                if (!v.isNull() && bytes.size() >= 64) {
+                    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha1);
+                    auto found = m_blobs.constFind(digest);
+                    if (found == m_blobs.constEnd()) {
+                        if (m_blobs.size() >= 64)
+                            m_blobs.clear();
+                        found = m_blobs.insert(digest, bytes);
+                    }
+                    v = *found;
+                }
+                row[c] = std::move(v);
+            }
+            batch.rows.push_back(std::move(row));
+        }
+        batch.raw = db::ResultadoBruto();
+    }
     m_batches.push_back(std::move(batch));
     return true;
 }
@@ -190,6 +200,7 @@ bool QueryBatches::seek(int row)
 {
     m_row = row;
     m_cur = nullptr;
+    m_curIndex = 0;
     if (row < 0)
         return false;
     if (!m_started || row < m_base)
@@ -197,19 +208,20 @@ bool QueryBatches::seek(int row)
     // Forward: read batches until the row is in one.
     for (;;) {
         int start = m_base;
-        for (const auto &b : m_batches) {
-            if (row < start + int(b.size())) {
-                m_cur = &b[row - start];
+        for (const Batch &b : m_batches) {
+            if (row < start + b.size) {
+                m_cur = &b;
+                m_curIndex = row - start;
                 break;
             }
-            start += int(b.size());
+            start += b.size;
         }
         if (m_cur || !fetch())
             break;
     }
     // Batches wholly before the one that holds the row before this one are no longer needed.
-    while (m_batches.size() > 1 && m_base + int(m_batches.front().size()) < row) {
-        m_base += int(m_batches.front().size());
+    while (m_batches.size() > 1 && m_base + m_batches.front().size < row) {
+        m_base += m_batches.front().size;
         m_batches.pop_front();
     }
     return m_cur != nullptr;
@@ -217,7 +229,9 @@ bool QueryBatches::seek(int row)
 
 QVariant QueryBatches::value(int col) const
 {
-    return m_cur && col >= 0 && col < m_cur->size() ? m_cur->at(col) : QVariant();
+    if (!m_cur || col < 0 || col >= int(m_names.size()))
+        return QVariant();
+    return m_cur->rows.empty() ? m_cur->raw.convertido(m_curIndex, col) : m_cur->rows[size_t(m_curIndex)].at(col);
 }
 
 } // namespace report

@@ -6,7 +6,9 @@
 #include <deque>
 #include <memory>
 
-namespace db { class Query; class Connection; }
+#include "core/db/Connection.h"
+
+namespace db { class Query; }
 
 namespace report {
 
@@ -43,9 +45,11 @@ private:
 // that outlives transactions (declared WITH HOLD, so a commit on the connection leaves it open); each
 // batch is one FETCH from it, so every row is read from the server once. Only the batches from the one
 // before the current row onwards are kept; going further back moves the cursor to its start and reads
-// the batches again (from the cursor, without running the query again). Identical blobs of the rows kept
-// (a logo on every row) share one copy. A cursor lost with its transaction or its connection is opened
-// again and brought back to where it was.
+// the batches again (from the cursor, without running the query again). A batch is kept as the server sent
+// it and a value converted (as a db::Query converts it) only when it is read, unless the rows hold blobs:
+// those are converted when fetched, and identical blobs of the rows kept (a logo on every row) share one
+// copy. A cursor lost with its transaction or its connection is opened again and brought back to where it
+// was.
 //
 class QueryBatches : public RowSource {
 public:
@@ -59,6 +63,12 @@ public:
     int batchesRead() const { return m_reads; }
 private:
     using Row = QVector<QVariant>;
+    // One fetch: as the server sent it (`rows` empty) or, with blobs, converted.
+    struct Batch {
+        db::ResultadoBruto raw;
+        std::vector<Row> rows;
+        int size = 0;
+    };
     bool fetch();                       // reads the next batch; false at the end
     void restart();
     void declare();                     // opens the cursor and moves it past the rows already read
@@ -75,14 +85,14 @@ private:
     qint64 m_position = 0;              // rows fetched from the cursor since its start
     QStringList m_names;
     QHash<QString, int> m_index;        // lower-case name -> column
-    std::deque<std::vector<Row>> m_batches;
+    std::deque<Batch> m_batches;
     int m_base = 0;                     // number of the first row kept
     bool m_end = false;
     bool m_started = false;
     QHash<QByteArray, QByteArray> m_blobs;   // digest -> the one copy of a blob
-    QByteArray m_lastRead, m_lastBlob;       // the last blob as read, and the copy kept for it
     int m_row = 0;
-    const Row *m_cur = nullptr;
+    const Batch *m_cur = nullptr;       // the batch of the current row, and the row's place in it
+    int m_curIndex = 0;
     int m_reads = 0;
 };
 

@@ -92,4 +92,50 @@ TEST_F(LeituraEmLotes, TheReadGoesOnAfterTheConnectionsTransactionEnds)
     }
 }
 
+// Values read from a batch are those an opened query holds, type and nulls included, whether the batch is
+// kept as the server sent it or, having blobs, converted when fetched (a blob column null on the first row
+// still shares one copy of the later rows' identical blobs).
+TEST_F(LeituraEmLotes, ValuesAreThoseOfAnOpenedQuery)
+{
+    const QString texto = QStringLiteral(
+        "select g, g::bigint * 10000000000 as grande, g / 4.0 as valor, date '2026-03-01' + g as dia,"
+        " timestamp '2026-03-01 10:00:00.25' + g * interval '1 hour' as quando, 'linha ' || g as nome, g % 2 = 0 as par,"
+        " case when g > 1 then g end as talvez, case when g > 1 then 'x' end as talvezTexto%1"
+        "  from generate_series(1, 5) g");
+    const struct {
+        const char *nome;
+        QString sql;
+        QVariantMap params;
+    } casos[] = {
+        {"as sent", texto.arg(QString()), {}},
+        {"with a blob", texto.arg(QStringLiteral(", case when g > 1 then :logo::bytea end as logo")),
+         {{QStringLiteral("logo"), QByteArray(100, 'z')}}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db::Query q;
+        q.setSQL(caso.sql + QStringLiteral(" order by g"));
+        q.bind(caso.params);
+        q.open();
+        report::QueryBatches rows(caso.sql, caso.params, {QStringLiteral("g")}, 2);
+        int n = 0;
+        for (; rows.seek(n); ++n) {
+            for (int c = 0; c < q.fieldCount(); ++c) {
+                SCOPED_TRACE(q.fieldNames().at(c).toStdString() + " row " + std::to_string(n));
+                const QVariant esperado = q.cell(n, c), lido = rows.value(c);
+                EXPECT_EQ(lido.typeId(), esperado.typeId());
+                EXPECT_EQ(lido.isNull(), esperado.isNull());
+                EXPECT_EQ(lido, esperado);
+            }
+        }
+        EXPECT_EQ(n, 5);
+    }
+    report::QueryBatches blobs(casos[1].sql, casos[1].params, {QStringLiteral("g")}, 5);
+    const int logo = blobs.fieldIndex(QStringLiteral("logo"));
+    ASSERT_TRUE(blobs.seek(1));
+    const QByteArray segundo = blobs.value(logo).toByteArray();
+    ASSERT_TRUE(blobs.seek(4));
+    EXPECT_EQ(blobs.value(logo).toByteArray().constData(), segundo.constData());
+}
+
 } // namespace
