@@ -7,6 +7,7 @@
 #include "documents/files/Acervo.h"
 #include "documents/files/AuditoriaAnexos.h"
 #include "documents/files/ImpressaoAcervo.h"
+#include "documents/files/ModeloAuditoria.h"
 #include "documents/files/frmAuditaAnexosDoContrato.h"
 #include "documents/files/frmCadTipoArquivo.h"
 #include "documents/files/frmImpAcervoFilial.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -138,21 +140,22 @@ TEST_F(AuditoriaEQJX, AuditaUmaVez)
     outra.show();
     f.btnVisualizarClick();
     outra.btnVisualizarClick();
-    ASSERT_EQ(f.lsvDocumentos->topLevelItemCount(), 3);
-    f.lsvDocumentos->setCurrentItem(f.lsvDocumentos->topLevelItem(0));
+    ASSERT_EQ(f.Modelo->rowCount(), 3);
+    const auto escolhe = [](TfrmAuditaAnexosDoContrato &t, int linha) { t.lsvDocumentos->setCurrentIndex(t.Modelo->index(linha, 0)); };
+    escolhe(f, 0);
     f.btnAuditar->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Não há arquivo anexado para ser auditado."));
-    f.lsvDocumentos->setCurrentItem(f.lsvDocumentos->topLevelItem(1));
+    escolhe(f, 1);
     msgs.answers = {mrYes, mrNo};
     f.btnAuditar->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
-    EXPECT_EQ(f.lsvDocumentos->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 4);
-    EXPECT_FALSE(f.lsvDocumentos->topLevelItem(1)->text(TfrmAuditaAnexosDoContrato::colDtAuditado).trimmed().isEmpty());
+    EXPECT_EQ(f.Modelo->index(1, 0).data(auditoria::ModeloAuditoria::papelMarca).toInt(), 4);
+    EXPECT_FALSE(f.Modelo->index(1, TfrmAuditaAnexosDoContrato::colDtAuditado).data().toString().trimmed().isEmpty());
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntArquivoAnexoContrato where idUsuarioAuditou = 7 and not flAprovado"
                                    " and dtAuditado is not null")), 1);
     f.btnAuditar->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Este arquivo já foi auditado."));
-    outra.lsvDocumentos->setCurrentItem(outra.lsvDocumentos->topLevelItem(1));
+    escolhe(outra, 1);
     msgs.answers = {mrYes, mrYes};
     outra.btnAuditar->click();
     EXPECT_TRUE(msgs.last().contains(QStringLiteral("Este arquivo já foi auditado."))) << msgs.last().toStdString();
