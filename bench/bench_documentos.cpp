@@ -1,11 +1,15 @@
 // The cloud file viewer over 30 scans of 2 to 5 MB (the time until the list is shown, and the memory it
 // holds), and the attachments' audit and report over contracts with their files, each against a plain
-// read of the rows it returns (the same rows stored in a table of their own).
+// read of the rows it returns (the same rows stored in a table of their own, read from a cursor a batch at a
+// time and counted, none held). Each part's peak memory is its own: the peak starts again before it from
+// what the process holds then. Ten times the data: 1000000.
 //   bench_documentos [contracts=100000]
 #include "tests/support/SegredosDeTeste.h"
 #include "tests/support/BenchEnv.h"
 #include "tests/support/Peers.h"
 #include "documents/files/AuditoriaAnexos.h"
+#include "documents/files/ModeloAuditoria.h"
+#include "tests/support/BenchPdf.h"
 #include "core/frmVerArquivosNaNuvem.h"
 #include "core/net/Armazenamento.h"
 #include "core/db/ConsultaMontada.h"
@@ -19,6 +23,7 @@
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -34,6 +39,18 @@ long rssKb()
             return l.mid(6).trimmed().split(' ').first().toLong();
     return 0;
 }
+
+// Starts the process's peak memory again from what it holds now (the memory freed given back first), so each
+// part's peak is its own and not the one of the part before.
+void recomecaPico()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+double picoMb() { return testsupport::peakKb() / 1024.0; }
 
 // A noisy scan of about `mb` megabytes as JPEG.
 QByteArray digitalizacao(double mb, quint32 semente)
@@ -126,15 +143,33 @@ int main(int argc, char **argv)
                                   "analyze"));
     std::printf("data: %d contracts, their attachments in %.1f s\n", contratos, segundos(t));
 
+    // The audit list: its first batch as the screen shows it, then every row read a batch at a time (as a list
+    // scrolled to its end reads them), none held.
     auditoria::FiltroAuditoria fa;
     fa.idUsuario = 7;
+    recomecaPico();
     t.restart();
-    const int linhasAuditoria = auditoria::LinhasDaAuditoria(fa).size();
+    int primeiras = 0;
+    {
+        auditoria::ModeloAuditoria m;
+        m.Abre(fa);
+        primeiras = m.rowCount();
+    }
+    const double sPrimeiras = segundos(t);
+    t.restart();
+    int linhasAuditoria = 0;
+    {
+        auditoria::LeituraAuditoria leitura(fa);
+        while (!leitura.fim())
+            linhasAuditoria += leitura.proximas(2000).size();
+    }
     const double sAuditoria = segundos(t);
+    const double picoAuditoria = picoMb();
 
     auditoria::FiltroRelatorioAnexos fr;
     fr.idUsuario = 7;
     // The report's rows, every value of every row read once (as the raw read converts every value).
+    recomecaPico();
     t.restart();
     int linhasRelatorio = 0;
     {
@@ -147,6 +182,7 @@ int main(int argc, char **argv)
         (void)soma;
     }
     const double sRelatorio = segundos(t);
+    const double picoRelatorio = picoMb();
     if (qEnvironmentVariableIsSet("QV_PLANO")) {
         const db::ConsultaMontada c = auditoria::ConsultaRelatorioAnexos(fr);
         testsupport::imprimePlano(db::mainConnection(), QStringLiteral("analyze, buffers"), c.sql(), c.valores(), true);
@@ -159,13 +195,31 @@ int main(int argc, char **argv)
         " left join cntTipoArquivo T on T.idTipoArquivo = A.idTipoArquivo join tbgFilial F on F.idFilial = C.idFilial"
         " left join tbgPessoa P on P.idPessoa = C.idPessoa;"
         "grant select on bench_linhas to quorvane_usuarios; analyze bench_linhas"));
-    db::Query cru;
-    cru.setSQL(QStringLiteral("select * from bench_linhas"));
+    // The plain read: the stored rows from a cursor, 2000 at a time, each batch's values converted and counted.
+    recomecaPico();
     t.restart();
-    cru.open();
-    const int linhasCruas = cru.recordCount();
+    int linhasCruas = 0;
+    {
+        db::Connection *c = db::mainConnection();
+        c->begin();
+        c->exec(QStringLiteral("declare bench_cru no scroll cursor for select * from bench_linhas"));
+        db::Query cru(c);
+        cru.setSQL(QStringLiteral("fetch forward 2000 from bench_cru"));
+        for (;;) {
+            cru.open();
+            const int n = cru.recordCount();
+            linhasCruas += n;
+            cru.close();
+            if (n < 2000)
+                break;
+        }
+        c->commit();
+    }
     const double sCru = segundos(t);
-    std::printf("audit list: %d rows in %.2f s; report: %d rows in %.2f s; raw read of %d rows: %.2f s; ratios %.1f and %.1f\n",
-                linhasAuditoria, sAuditoria, linhasRelatorio, sRelatorio, linhasCruas, sCru, sAuditoria / sCru, sRelatorio / sCru);
+    const double picoCru = picoMb();
+    std::printf("audit list: first %d rows shown in %.2f s; %d rows read in %.2f s, peak %.0f MB; report: %d rows in %.2f s, peak %.0f MB;"
+                " raw read of %d rows: %.2f s, peak %.0f MB; ratios %.1f and %.1f\n",
+                primeiras, sPrimeiras, linhasAuditoria, sAuditoria, picoAuditoria, linhasRelatorio, sRelatorio, picoRelatorio,
+                linhasCruas, sCru, picoCru, sAuditoria / sCru, sRelatorio / sCru);
     return 0;
 }

@@ -4,12 +4,10 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/report/RowSource.h"
+#include "documents/files/CursorDeLeitura.h"
 #include "documents/files/LeituraBruta.h"
 
 #include <QHash>
-#include <algorithm>
-#include <limits>
-#include <vector>
 
 namespace auditoria {
 
@@ -34,40 +32,87 @@ const char *const kJuncoes =
     "  left join tbgPessoa UA on UA.idPessoa = A.idUsuarioAnexou"
     "  left join tbgPessoa UD on UD.idPessoa = A.idUsuarioAuditou";
 
-// The report's rows in the order worked out here: the first `colunas` columns of the result, each value
-// converted when the report reads it.
-class LinhasOrdenadas : public report::RowSource {
+// The report's rows read from its cursor as the report asks for them: the batch that holds the current row and
+// the one before it are kept (the layout steps back one row at a group's end); a row further back reads the
+// cursor again from its start. Each value is converted when the report reads it.
+class LotesDoRelatorio : public report::RowSource {
 public:
-    LinhasOrdenadas(db::ResultadoBruto res, int colunas, std::vector<int> ordem)
-        : m_res(std::move(res)), m_colunas(colunas), m_ordem(std::move(ordem))
+    explicit LotesDoRelatorio(std::unique_ptr<documentos::CursorDeLeitura> cursor) : m_cursor(std::move(cursor)) {}
+    int fieldIndex(const QString &name) override
     {
-        for (int k = 0; k < m_colunas; ++k) {
-            m_nomes << m_res.nome(k);
-            m_indice.insert(m_nomes.last().toLower(), k);
-        }
+        nomes();
+        return m_indice.value(name.toLower(), -1);
     }
-    int fieldIndex(const QString &name) override { return m_indice.value(name.toLower(), -1); }
     bool seek(int row) override
     {
         m_row = row;
-        return row >= 0 && row < int(m_ordem.size());
+        m_atual = nullptr;
+        if (row < 0)
+            return false;
+        if (!m_lido || row < m_inicioAnterior)
+            recomeca();
+        while (row >= m_inicio + m_lote.linhas() && !m_cursor->fim())
+            leProximo();
+        if (row >= m_inicio && row < m_inicio + m_lote.linhas()) {
+            m_atual = &m_lote;
+            m_linha = row - m_inicio;
+        } else if (row >= m_inicioAnterior && row < m_inicio) {
+            m_atual = &m_anterior;
+            m_linha = row - m_inicioAnterior;
+        }
+        return m_atual != nullptr;
     }
     int current() const override { return m_row; }
     QVariant value(int col) const override
     {
-        if (m_row < 0 || m_row >= int(m_ordem.size()) || col < 0 || col >= m_colunas)
+        if (!m_atual || col < 0 || col >= m_atual->colunas())
             return QVariant();
-        return m_res.convertido(m_ordem[m_row], col);
+        return m_atual->convertido(m_linha, col);
     }
-    QStringList fieldNames() override { return m_nomes; }
+    QStringList fieldNames() override
+    {
+        nomes();
+        return m_nomes;
+    }
 
 private:
-    db::ResultadoBruto m_res;
-    int m_colunas;
-    std::vector<int> m_ordem;
+    static constexpr int kLote = 2000;
+
+    void recomeca()
+    {
+        if (m_lido)
+            m_cursor->voltaAoInicio();
+        m_lido = true;
+        m_anterior = db::ResultadoBruto();
+        m_lote = m_cursor->proximas(kLote);
+        m_inicioAnterior = m_inicio = 0;
+        if (m_nomes.isEmpty())
+            for (int k = 0; k < m_lote.colunas(); ++k) {
+                m_nomes << m_lote.nome(k);
+                m_indice.insert(m_nomes.last().toLower(), k);
+            }
+    }
+    void leProximo()
+    {
+        m_inicioAnterior = m_inicio;
+        m_inicio += m_lote.linhas();
+        m_anterior = std::move(m_lote);
+        m_lote = m_cursor->proximas(kLote);
+    }
+    void nomes()
+    {
+        if (!m_lido)
+            seek(0);
+    }
+
+    std::unique_ptr<documentos::CursorDeLeitura> m_cursor;
+    db::ResultadoBruto m_lote, m_anterior;
+    int m_inicio = 0, m_inicioAnterior = 0;   // numbers of the first rows of the two batches
+    bool m_lido = false;
     QStringList m_nomes;
     QHash<QString, int> m_indice;
-    int m_row = 0;
+    int m_row = 0, m_linha = 0;
+    const db::ResultadoBruto *m_atual = nullptr;
 };
 
 TcntArquivoAnexoContrato anexoDaLinha(const db::Query &q)
@@ -98,7 +143,7 @@ int MarcaDoAnexo(const TcntArquivoAnexoContrato &a)
     return a.flAprovado ? 3 : 4;
 }
 
-QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
+LeituraAuditoria::LeituraAuditoria(const FiltroAuditoria &f, db::Connection *conexao)
 {
     db::ConsultaMontada c(QStringLiteral("select ") + QLatin1String(kColunasAnexo) + QLatin1String(kJuncoes) +
                           QStringLiteral(" where C.idStatus in (1, 4)"));
@@ -108,16 +153,24 @@ QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
         .lista(QStringLiteral("A.idTipoArquivo"), QStringLiteral("tipos"), f.tipos);
     if (!f.cdContrato.trimmed().isEmpty())
         c.texto(QStringLiteral(" and C.cdContrato = case when cast(:cd as varchar) ~ '^[0-9]{1,9}$' then cast(cast(:cd as varchar) as integer) end")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
-    // The rows come unsorted and are put in the order of the contract numbers here, by their keys alone
-    // (contract number, attachment time, attachment), as "order by C.cdContrato, A.dtAnexado,
-    // A.idArquivoAnexoContrato" would: the server never sorts the wide rows. They are read as the server
-    // sent them, each value turned straight into the line's own type; the texts that repeat (branches,
-    // regional, type, users) are converted once per distinct text and shared.
-    db::Query q(db::mainConnection());
-    q.setSQL(c.sql());
-    q.bind(c.valores());
-    q.setModoRelatorio(true);
-    const db::ResultadoBruto res = q.abreBruto();
+    // A contract without files has one row, after the files of its number (a null time sorts last); the
+    // contract tells apart the rows of several contracts under one number that are equal in the rest.
+    c.texto(QStringLiteral(" order by C.cdContrato, A.dtAnexado, A.idArquivoAnexoContrato, C.idContrato"));
+    m_cursor = std::make_unique<documentos::CursorDeLeitura>(c.sql(), c.valores(), conexao);
+}
+
+LeituraAuditoria::~LeituraAuditoria() = default;
+
+bool LeituraAuditoria::fim() const { return m_cursor->fim(); }
+
+QList<LinhaAuditoria> LeituraAuditoria::proximas(int n)
+{
+    QList<LinhaAuditoria> linhas;
+    if (m_cursor->fim())
+        return linhas;
+    // The rows are read as the server sent them, each value turned straight into the line's own type; the
+    // texts that repeat (branches, regional, type, users) are converted once per distinct text of the batch.
+    const db::ResultadoBruto res = m_cursor->proximas(n);
     documentos::LeituraBruta lb(res);
     const int cId = lb.coluna("idArquivoAnexoContrato"), cNmArquivo = lb.coluna("nmArquivo"), cIdTipo = lb.coluna("idTipoArquivo"),
               cDsTamanho = lb.coluna("dsTamanho"), cIdContrato = lb.coluna("idContrato"), cDtAnexado = lb.coluna("dtAnexado"),
@@ -126,31 +179,13 @@ QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
               cNmTipoArquivo = lb.coluna("nmTipoArquivo"), cCdContrato = lb.coluna("cdContrato"), cNmPessoa = lb.coluna("nmPessoa"),
               cNmFilial = lb.coluna("nmFilial"), cNmFilialAdm = lb.coluna("nmFilialAdministrativa"), cNmRegional = lb.coluna("nmRegional"),
               cNmUsuarioAnexou = lb.coluna("nmUsuarioAnexou"), cNmUsuarioAuditou = lb.coluna("nmUsuarioAuditou");
-
-    struct Chave {
-        qint64 cdContrato, dtAnexado, idArquivo;
-        int linha;
-    };
-    const int n = res.linhas();
-    std::vector<Chave> ordem(n);
-    for (int r = 0; r < n; ++r)
-        // idArquivoAnexoContrato comes as 0 for a contract without files, whose only row it is.
-        ordem[r] = {lb.inteiro(r, cCdContrato), lb.microssegundos(r, cDtAnexado), lb.inteiro(r, cId), r};
-    // Rows equal in all three keys keep the order the server sent them in.
-    std::stable_sort(ordem.begin(), ordem.end(), [](const Chave &x, const Chave &y) {
-        if (x.cdContrato != y.cdContrato)
-            return x.cdContrato < y.cdContrato;
-        if (x.dtAnexado != y.dtAnexado)
-            return x.dtAnexado < y.dtAnexado;
-        return x.idArquivo < y.idArquivo;
-    });
-    QList<LinhaAuditoria> linhas;
-    linhas.reserve(n);
-    for (const Chave &k : ordem) {
-        const int r = k.linha;
+    const int total = res.linhas();
+    linhas.reserve(total);
+    for (int r = 0; r < total; ++r) {
         LinhaAuditoria &l = linhas.emplace_back();
         TcntArquivoAnexoContrato &a = l.anexo;
-        a.idArquivoAnexoContrato = int(k.idArquivo);
+        // idArquivoAnexoContrato comes as 0 for a contract without files, whose only row it is.
+        a.idArquivoAnexoContrato = int(lb.inteiro(r, cId));
         a.nmArquivo = lb.texto(r, cNmArquivo);
         a.idTipoArquivo = int(lb.inteiro(r, cIdTipo));
         a.dsTamanho = lb.compartilhado(r, cDsTamanho, false);
@@ -169,6 +204,15 @@ QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
         l.nmUsuarioAnexou = lb.compartilhado(r, cNmUsuarioAnexou, false);
         l.nmUsuarioAuditou = lb.compartilhado(r, cNmUsuarioAuditou, false);
     }
+    return linhas;
+}
+
+QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f)
+{
+    LeituraAuditoria leitura(f);
+    QList<LinhaAuditoria> linhas;
+    while (!leitura.fim())
+        linhas += leitura.proximas(2000);
     return linhas;
 }
 
@@ -210,12 +254,10 @@ db::ConsultaMontada ConsultaRelatorioAnexos(const FiltroRelatorioAnexos &f)
         "       TA.nmTipoArquivo, A.idArquivoAnexoContrato, A.nmArquivo as nmArquivoOriginal,"
         "       substring(A.nmArquivo from 17 for 250) as nmArquivo, A.dsTamanho, A.dtAnexado,"
         "       A.idUsuarioAnexou, trim(UA.nmPessoa) as nmUsuarioAnexou, A.dtAuditado, A.idUsuarioAuditou,"
-        "       trim(UD.nmPessoa) as nmUsuarioAuditou, A.flAprovado,"
-        "       O.nrOrdem") +
+        "       trim(UD.nmPessoa) as nmUsuarioAuditou, A.flAprovado") +
                           QLatin1String(kJuncoes) +
                           // The branches' order by regional, administrative branch and name, worked out on the
-                          // branches alone: the rows are then sorted by a number (the last column, which the
-                          // report does not see).
+                          // branches alone: the rows are then sorted by a number.
                           QStringLiteral("  join (select F2.idFilial, row_number() over (order by R2.nmRegional, FA2.nmFilialAdministrativa,"
                                          "                                       F2.nmFilial, F2.idFilial) as nrOrdem"
                                          "          from tbgFilial F2"
@@ -232,52 +274,15 @@ db::ConsultaMontada ConsultaRelatorioAnexos(const FiltroRelatorioAnexos &f)
         .lista(QStringLiteral("F.idFilial"), QStringLiteral("fil"), f.filiais);
     if (!f.cdContrato.trimmed().isEmpty())
         c.texto(QStringLiteral(" and C.cdContrato = case when cast(:cd as varchar) ~ '^[0-9]{1,9}$' then cast(cast(:cd as varchar) as integer) end")).valor(QStringLiteral("cd"), f.cdContrato.trimmed());
+    // The attachment and the contract tell apart the rows equal in the report's keys.
+    c.texto(QStringLiteral(" order by O.nrOrdem, C.cdContrato, A.dtAnexado, A.idArquivoAnexoContrato, C.idContrato"));
     return c;
 }
 
 std::unique_ptr<report::RowSource> AbreRelatorioAnexos(const FiltroRelatorioAnexos &f)
 {
     const db::ConsultaMontada c = ConsultaRelatorioAnexos(f);
-    // The rows come unsorted and are put here in the order "order by O.nrOrdem, C.cdContrato, A.dtAnexado"
-    // would give, by those keys alone: the server never sorts the wide rows, and they stay as it sent them
-    // until the report reads them.
-    db::Query q(db::mainConnection());
-    q.setSQL(c.sql());
-    q.bind(c.valores());
-    q.setModoRelatorio(true);
-    db::ResultadoBruto res = q.abreBruto();
-    const int colunas = res.colunas() - 1, cOrdem = colunas;
-    int cCdContrato = -1, cDtAnexado = -1;
-    for (int k = 0; k < colunas; ++k) {
-        const QString nome = res.nome(k).toLower();
-        if (nome == QLatin1String("cdcontrato"))
-            cCdContrato = k;
-        else if (nome == QLatin1String("dtanexado"))
-            cDtAnexado = k;
-    }
-    struct Chave {
-        qint64 nrOrdem, cdContrato, dtAnexado;
-        int linha;
-    };
-    std::vector<Chave> chaves(res.linhas());
-    {
-        const documentos::LeituraBruta lb(res);
-        for (int r = 0; r < res.linhas(); ++r)
-            chaves[r] = {lb.inteiro(r, cOrdem), lb.inteiro(r, cCdContrato), lb.microssegundos(r, cDtAnexado), r};
-    }
-    // Rows equal in all three keys keep the order the server sent them in.
-    std::stable_sort(chaves.begin(), chaves.end(), [](const Chave &x, const Chave &y) {
-        if (x.nrOrdem != y.nrOrdem)
-            return x.nrOrdem < y.nrOrdem;
-        if (x.cdContrato != y.cdContrato)
-            return x.cdContrato < y.cdContrato;
-        return x.dtAnexado < y.dtAnexado;
-    });
-    std::vector<int> ordem;
-    ordem.reserve(chaves.size());
-    for (const Chave &k : chaves)
-        ordem.push_back(k.linha);
-    return std::make_unique<LinhasOrdenadas>(std::move(res), colunas, std::move(ordem));
+    return std::make_unique<LotesDoRelatorio>(std::make_unique<documentos::CursorDeLeitura>(c.sql(), c.valores()));
 }
 
 } // namespace auditoria

@@ -9,7 +9,8 @@
 #include <QString>
 #include <memory>
 
-namespace db { class ConsultaMontada; }
+namespace db { class ConsultaMontada; class Connection; }
+namespace documentos { class CursorDeLeitura; }
 namespace report { class RowSource; }
 
 namespace auditoria {
@@ -30,6 +31,21 @@ struct LinhaAuditoria {
 // 1 not attached, 2 attached but not audited, 3 audited and approved, 4 audited and rejected.
 int MarcaDoAnexo(const TcntArquivoAnexoContrato &a);
 
+// The audit's rows a batch at a time, in the list's order (contract number, attachment time, attachment,
+// contract), from a cursor on the server: a reader holds only the rows it keeps.
+class LeituraAuditoria {
+public:
+    explicit LeituraAuditoria(const FiltroAuditoria &f, db::Connection *conexao = nullptr);
+    ~LeituraAuditoria();
+    // The next rows, `n` at most; none at the end.
+    QList<LinhaAuditoria> proximas(int n);
+    bool fim() const;
+
+private:
+    std::unique_ptr<documentos::CursorDeLeitura> m_cursor;
+};
+
+// Every row of the audit at once, in the list's order (for a few rows; the screen reads them as it scrolls).
 QList<LinhaAuditoria> LinhasDaAuditoria(const FiltroAuditoria &f);
 
 // Records the audit of one attachment (the server refuses one already audited); the attachment as stored.
@@ -44,9 +60,10 @@ struct FiltroRelatorioAnexos {
     QString cdContrato;
 };
 // The report's rows ("Relatorio"), in the report's order: by the branches' regional, administrative branch
-// and name, then contract number and attachment time.
+// and name, then contract number, attachment time, attachment and contract. They are read from a cursor on
+// the server a batch at a time as the report asks for them; only the batch read and the one before it are held.
 std::unique_ptr<report::RowSource> AbreRelatorioAnexos(const FiltroRelatorioAnexos &f);
-// The report's statement and its values, unsorted; its last column is the branch's place in the order.
+// The report's statement, in the report's order, and its values.
 db::ConsultaMontada ConsultaRelatorioAnexos(const FiltroRelatorioAnexos &f);
 
 } // namespace auditoria

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <limits>
 
 namespace documentos {
 

@@ -19,7 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 QV_REGISTRA_TELA(TfrmAuditaAnexosDoContrato);
@@ -27,19 +27,6 @@ QV_REGISTRA_TELA(TfrmAuditaAnexosDoContrato);
 namespace {
 
 const char *const kLegendasAuditoria[] = {"Não anexado", "Anexado (mas não auditado)", "Auditado e Aprovado", "Auditado e Reprovado"};
-const QColor kCores[] = {QColor(160, 160, 160), QColor(240, 180, 0), QColor(0, 150, 60), QColor(200, 30, 30)};
-
-QIcon iconeDaMarca(int marca)
-{
-    QPixmap p(12, 12);
-    p.fill(kCores[qBound(1, marca, 4) - 1]);
-    return QIcon(p);
-}
-
-QString dataOuBranco(const QDateTime &d, const QString &formato)
-{
-    return d.isValid() ? d.toString(formato) : QStringLiteral(" ");
-}
 
 } // namespace
 
@@ -76,19 +63,19 @@ TfrmAuditaAnexosDoContrato::TfrmAuditaAnexosDoContrato(QWidget *parent) : TfrmIm
     m_dados = new QWidget(tbsDados);
     auto *v = new QVBoxLayout(m_dados);
     v->setContentsMargins(0, 0, 0, 0);
-    lsvDocumentos = new QTreeWidget(m_dados);
+    Modelo = new auditoria::ModeloAuditoria(this);
+    Modelo->Executa = [this](const std::function<void()> &leitura) { ExecutaAcao(leitura); };
+    lsvDocumentos = new QTreeView(m_dados);
     lsvDocumentos->setObjectName(QStringLiteral("lsvDocumentos"));
-    lsvDocumentos->setHeaderLabels({QString(), QStringLiteral("Contrato"), QStringLiteral("Associado"), QStringLiteral("Tipo de Arquivo"),
-                                    QStringLiteral("Dt. Anexado"), QStringLiteral("Usuário que anexou"), QStringLiteral("Dt. Auditado"),
-                                    QStringLiteral("Usuário que auditou"), QStringLiteral("Filial"),
-                                    QStringLiteral("Filial Administrativa"), QStringLiteral("Regional")});
+    lsvDocumentos->setModel(Modelo);
     lsvDocumentos->setRootIsDecorated(false);
+    lsvDocumentos->setUniformRowHeights(true);
     lsvDocumentos->header()->resizeSection(colMarca, 28);
     v->addWidget(lsvDocumentos, 1);
     auto *legenda = new QHBoxLayout;
     for (int m = 1; m <= 4; ++m) {
         auto *l = new QLabel(m_dados);
-        l->setPixmap(iconeDaMarca(m).pixmap(12, 12));
+        l->setPixmap(auditoria::IconeDaMarca(m).pixmap(12, 12));
         legenda->addWidget(l);
         legenda->addWidget(new QLabel(QString::fromUtf8(kLegendasAuditoria[m - 1]), m_dados));
         legenda->addSpacing(12);
@@ -166,27 +153,13 @@ void TfrmAuditaAnexosDoContrato::MontaQry()
     f.idFilial = ui::CbbChaveEscolhida(cbbFilial);
     f.cdContrato = edtContrato->text();
     f.tipos = ui::MarcadosClb(clbTipoArquivo);
-    lsvDocumentos->clear();
-    for (const auditoria::LinhaAuditoria &l : auditoria::LinhasDaAuditoria(f)) {
-        auto *it = new QTreeWidgetItem(lsvDocumentos);
-        const int marca = auditoria::MarcaDoAnexo(l.anexo);
-        it->setIcon(colMarca, iconeDaMarca(marca));
-        it->setData(colMarca, Qt::UserRole, marca);
-        it->setData(colMarca, Qt::UserRole + 1, l.anexo.idArquivoAnexoContrato);
-        it->setData(colMarca, Qt::UserRole + 2, l.anexo.idContrato);
-        it->setData(colMarca, Qt::UserRole + 3, l.anexo.idUsuarioAuditou);
-        it->setText(colContrato, l.cdContrato);
-        it->setTextAlignment(colContrato, Qt::AlignRight | Qt::AlignVCenter);
-        it->setText(colAssociado, l.nmPessoa);
-        it->setText(colTipo, l.anexo.nmTipoArquivo);
-        it->setText(colDtAnexado, dataOuBranco(l.anexo.dtAnexado, QStringLiteral("dd/MM/yyyy")));
-        it->setText(colUsuarioAnexou, l.nmUsuarioAnexou);
-        it->setText(colDtAuditado, dataOuBranco(l.anexo.dtAuditado, QStringLiteral("dd/MM/yyyy hh:mm")));
-        it->setText(colUsuarioAuditou, l.nmUsuarioAuditou);
-        it->setText(colFilial, l.nmFilial + QLatin1Char(' '));
-        it->setText(colFilialAdm, l.nmFilialAdministrativa + QLatin1Char(' '));
-        it->setText(colRegional, l.nmRegional + QLatin1Char(' '));
-    }
+    Modelo->Abre(f);
+}
+
+int TfrmAuditaAnexosDoContrato::LinhaEscolhida() const
+{
+    const QModelIndex i = lsvDocumentos->currentIndex();
+    return i.isValid() && lsvDocumentos->selectionModel()->isRowSelected(i.row(), QModelIndex()) ? i.row() : -1;
 }
 
 void TfrmAuditaAnexosDoContrato::btnVisualizarClick()
@@ -197,17 +170,17 @@ void TfrmAuditaAnexosDoContrato::btnVisualizarClick()
 
 void TfrmAuditaAnexosDoContrato::btnAuditarClick()
 {
-    QTreeWidgetItem *it = lsvDocumentos->currentItem();
-    if (!it || !it->isSelected()) {
+    const int linha = LinhaEscolhida();
+    if (linha < 0) {
         Local->MSG_OK(QStringLiteral("Selecione um anexo para ser auditado."), true);
         return;
     }
-    const int id = it->data(colMarca, Qt::UserRole + 1).toInt();
+    const int id = Modelo->Linha(linha).anexo.idArquivoAnexoContrato;
     if (id <= 0) {
         Local->MSG_OK(QStringLiteral("Não há arquivo anexado para ser auditado."), true);
         return;
     }
-    if (it->data(colMarca, Qt::UserRole + 3).toInt() > 0) {
+    if (Modelo->Linha(linha).anexo.idUsuarioAuditou > 0) {
         Local->MSG_OK(QStringLiteral("Este arquivo já foi auditado."), true);
         return;
     }
@@ -223,19 +196,14 @@ void TfrmAuditaAnexosDoContrato::btnAuditarClick()
         Local->MSG_OK(e.message(), true);
         return;
     }
-    const int marca = auditoria::MarcaDoAnexo(a);
-    it->setIcon(colMarca, iconeDaMarca(marca));
-    it->setData(colMarca, Qt::UserRole, marca);
-    it->setData(colMarca, Qt::UserRole + 3, a.idUsuarioAuditou);
-    it->setText(colDtAuditado, dataOuBranco(a.dtAuditado, QStringLiteral("dd/MM/yyyy hh:mm")));
-    it->setText(colUsuarioAuditou, Local->Nome);
+    Modelo->Auditado(linha, a, Local->Nome);
     Local->MSG_OK(QStringLiteral("Operação concluída!"));
 }
 
 void TfrmAuditaAnexosDoContrato::btnVerArquivosClick()
 {
-    QTreeWidgetItem *it = lsvDocumentos->currentItem();
-    if (!it || !it->isSelected()) {
+    const int linha = LinhaEscolhida();
+    if (linha < 0) {
         Local->MSG_OK(QStringLiteral("Selecione um contrato."), true);
         return;
     }
@@ -244,7 +212,7 @@ void TfrmAuditaAnexosDoContrato::btnVerArquivosClick()
     v->btnExcluirArquivo->hide();
     v->BucketName = Local->Armazenamento().AWS_S3_Bucket();
     v->Pasta = QStringLiteral("contrato-anexos/");
-    for (const auto &a : auditoria::ArquivosDoContrato(it->data(colMarca, Qt::UserRole + 2).toInt()))
+    for (const auto &a : auditoria::ArquivosDoContrato(Modelo->Linha(linha).anexo.idContrato))
         v->Adiciona(a.first, a.second);
     if (MostraVisualizador)
         MostraVisualizador(v);

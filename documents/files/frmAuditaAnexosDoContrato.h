@@ -1,14 +1,17 @@
 #pragma once
 #include "core/frmImpPAI.h"
 #include "core/ui/WidgetsQt.h"
+#include "documents/files/ModeloAuditoria.h"
 
 #include <functional>
 
+class QTreeView;
 class TfrmVerArquivosNaNuvem;
 
 // "Auditar Anexos do Contrato": the active contracts of the chosen places (the user's visible branches),
 // number and attachment types with each file attached, marked not attached, attached, approved or
 // rejected; "Auditar" records one attachment's audit, "Ver Arquivos Digitais" shows the contract's files.
+// The list reads its rows from the server as it is scrolled (auditoria::ModeloAuditoria).
 class TfrmAuditaAnexosDoContrato : public TfrmImpPAI {
     Q_OBJECT
 public:
@@ -17,11 +20,12 @@ public:
     QComboBox *cbbRegional, *cbbFilialAdm, *cbbFilial;
     QLineEdit *edtContrato;
     QListWidget *clbTipoArquivo;
-    QTreeWidget *lsvDocumentos;
+    QTreeView *lsvDocumentos;
+    auditoria::ModeloAuditoria *Modelo;
     QPushButton *btnAuditar, *btnVerArquivos;
 
-    enum { colMarca, colContrato, colAssociado, colTipo, colDtAnexado, colUsuarioAnexou, colDtAuditado,
-           colUsuarioAuditou, colFilial, colFilialAdm, colRegional };
+    using Coluna = auditoria::ModeloAuditoria::Coluna;
+    static constexpr int colMarca = Coluna::colMarca, colContrato = Coluna::colContrato, colDtAuditado = Coluna::colDtAuditado;
 
     void MontaRegionais();
     void MontaFiliaisAdm();
@@ -39,5 +43,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    // The row chosen in the list; -1 when none is selected.
+    int LinhaEscolhida() const;
     QWidget *m_filtros = nullptr, *m_dados = nullptr;
 };

@@ -6,7 +6,9 @@
 #include "documents/archive/frmCadProtocoloQJX.h"
 #include "documents/files/Acervo.h"
 #include "documents/files/AuditoriaAnexos.h"
+#include "documents/files/CursorDeLeitura.h"
 #include "documents/files/ImpressaoAcervo.h"
+#include "documents/files/ModeloAuditoria.h"
 #include "documents/files/frmAuditaAnexosDoContrato.h"
 #include "documents/files/frmCadTipoArquivo.h"
 #include "documents/files/frmImpAcervoFilial.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -138,21 +141,22 @@ TEST_F(AuditoriaEQJX, AuditaUmaVez)
     outra.show();
     f.btnVisualizarClick();
     outra.btnVisualizarClick();
-    ASSERT_EQ(f.lsvDocumentos->topLevelItemCount(), 3);
-    f.lsvDocumentos->setCurrentItem(f.lsvDocumentos->topLevelItem(0));
+    ASSERT_EQ(f.Modelo->rowCount(), 3);
+    const auto escolhe = [](TfrmAuditaAnexosDoContrato &t, int linha) { t.lsvDocumentos->setCurrentIndex(t.Modelo->index(linha, 0)); };
+    escolhe(f, 0);
     f.btnAuditar->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Não há arquivo anexado para ser auditado."));
-    f.lsvDocumentos->setCurrentItem(f.lsvDocumentos->topLevelItem(1));
+    escolhe(f, 1);
     msgs.answers = {mrYes, mrNo};
     f.btnAuditar->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
-    EXPECT_EQ(f.lsvDocumentos->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 4);
-    EXPECT_FALSE(f.lsvDocumentos->topLevelItem(1)->text(TfrmAuditaAnexosDoContrato::colDtAuditado).trimmed().isEmpty());
+    EXPECT_EQ(f.Modelo->index(1, 0).data(auditoria::ModeloAuditoria::papelMarca).toInt(), 4);
+    EXPECT_FALSE(f.Modelo->index(1, TfrmAuditaAnexosDoContrato::colDtAuditado).data().toString().trimmed().isEmpty());
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cntArquivoAnexoContrato where idUsuarioAuditou = 7 and not flAprovado"
                                    " and dtAuditado is not null")), 1);
     f.btnAuditar->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Este arquivo já foi auditado."));
-    outra.lsvDocumentos->setCurrentItem(outra.lsvDocumentos->topLevelItem(1));
+    escolhe(outra, 1);
     msgs.answers = {mrYes, mrYes};
     outra.btnAuditar->click();
     EXPECT_TRUE(msgs.last().contains(QStringLiteral("Este arquivo já foi auditado."))) << msgs.last().toStdString();
@@ -225,6 +229,97 @@ TEST_F(AuditoriaEQJX, RelatorioDeAnexos)
     tela.show();
     EXPECT_EQ(tela.clbFilial->count(), 1);
     EXPECT_EQ(tela.clbStatus->item(0)->text(), QStringLiteral("*NÃO DEFINIDO*"));
+}
+
+// Many contracts: 4300 in branch 10, numbered downwards from the ids, each with one file, and a file more for
+// every tenth; the server's order of the list and of the report as the expected text.
+class AuditoriaEmLotes : public AuditoriaEQJX {
+protected:
+    void SetUp() override
+    {
+        AuditoriaEQJX::SetUp();
+        entraComo(7, QStringLiteral("ana"), {109000242, 105380000});
+        contratos(7);
+        sql(QStringLiteral(
+            "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value select 10000 + g, 'TITULAR ' || g from generate_series(1, 4300) g;"
+            "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+            "    overriding system value select 10000 + g, 900000 - g, 10000 + g, 10, 1, 1, '2020-01-01', 1 from generate_series(1, 4300) g;"
+            "insert into cntArquivoAnexoContrato (nmArquivo, idTipoArquivo, dsTamanho, idContrato, dtAnexado)"
+            "    select '261201080000000-x' || g || '-' || n || '.pdf', 31, '1 KB', 10000 + g, timestamp '2026-01-01' - n * interval '1 minute'"
+            "    from generate_series(1, 4300) g, generate_series(1, 2) n where n = 1 or g % 10 = 0"));
+    }
+    // Contract and attachment of every row of branch 10 (of the active and suspended contracts alone, as the
+    // audit lists them), by contract number, attachment time and attachment.
+    QString esperado(bool soAtivos)
+    {
+        return ownerValue(QStringLiteral("select string_agg(C.idContrato || ':' || coalesce(A.idArquivoAnexoContrato, 0), ','"
+                                         "                  order by C.cdContrato, A.dtAnexado, A.idArquivoAnexoContrato)"
+                                         "  from cntContrato C left join cntArquivoAnexoContrato A on A.idContrato = C.idContrato"
+                                         " where C.idFilial = 10") +
+                          (soAtivos ? QStringLiteral(" and C.idStatus in (1, 4)") : QString())).toString();
+    }
+};
+
+// The screen's list holds its first batch and reads the next as it is scrolled, in the server's order; an audit
+// recorded between two batches (its own transaction) leaves the reading where it was.
+TEST_F(AuditoriaEmLotes, ListaLidaAoRolar)
+{
+    TfrmAuditaAnexosDoContrato f;
+    f.show();
+    f.btnVisualizarClick();
+    auditoria::ModeloAuditoria &m = *f.Modelo;
+    // the first batch, and those the view asked for to fill itself
+    ASSERT_GE(m.rowCount(), auditoria::ModeloAuditoria::kLote);
+    ASSERT_LT(m.rowCount(), 4000);
+    ASSERT_TRUE(m.canFetchMore(QModelIndex()));
+    f.lsvDocumentos->setCurrentIndex(m.index(1, 0));
+    msgs.answers = {mrYes, mrYes};
+    f.btnAuditar->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
+    while (m.canFetchMore(QModelIndex()))
+        m.fetchMore(QModelIndex());
+    QStringList listados;
+    for (int r = 0; r < m.rowCount(); ++r)
+        listados << QStringLiteral("%1:%2").arg(m.Linha(r).anexo.idContrato).arg(m.Linha(r).anexo.idArquivoAnexoContrato);
+    EXPECT_EQ(listados.join(QLatin1Char(',')), esperado(true));
+    EXPECT_EQ(m.index(1, 0).data(auditoria::ModeloAuditoria::papelMarca).toInt(), 3);
+    f.btnVisualizarClick();
+    EXPECT_LT(m.rowCount(), 4000) << "a new search starts from its first batch";
+}
+
+// The report's rows over several batches in its order; a row read again after the rows after it (as a group's
+// footer does) and one far back read the same values.
+TEST_F(AuditoriaEmLotes, RelatorioEmLotes)
+{
+    auditoria::FiltroRelatorioAnexos f;
+    f.idUsuario = 7;
+    auto linhas = auditoria::AbreRelatorioAnexos(f);
+    const int kC = linhas->fieldIndex(QStringLiteral("idContrato")), kA = linhas->fieldIndex(QStringLiteral("idArquivoAnexoContrato"));
+    QStringList lidos;
+    for (int r = 0; linhas->seek(r); ++r)
+        lidos << QStringLiteral("%1:%2").arg(linhas->value(kC).toInt()).arg(linhas->value(kA).toInt());
+    EXPECT_EQ(lidos.join(QLatin1Char(',')), esperado(false));
+    ASSERT_GT(lidos.size(), 4000);
+    for (const int r : {1999, 2001, 2000, 3, int(lidos.size()) - 1}) {
+        ASSERT_TRUE(linhas->seek(r)) << r;
+        EXPECT_EQ(QStringLiteral("%1:%2").arg(linhas->value(kC).toInt()).arg(linhas->value(kA).toInt()), lidos[r]) << r;
+    }
+    EXPECT_FALSE(linhas->seek(lidos.size()));
+}
+
+// A cursor lost with the transaction it was declared in is declared again and goes on from where it was.
+TEST_F(AuditoriaEmLotes, CursorPerdidoComATransacao)
+{
+    db::Connection *c = db::mainConnection();
+    c->begin();
+    documentos::CursorDeLeitura cursor(QStringLiteral("select g from generate_series(1, :n) g order by g"), {{QStringLiteral("n"), 5}});
+    const db::ResultadoBruto primeiras = cursor.proximas(2);
+    c->rollback();
+    const db::ResultadoBruto resto = cursor.proximas(10);
+    ASSERT_EQ(primeiras.linhas(), 2);
+    ASSERT_EQ(resto.linhas(), 3);
+    EXPECT_EQ(QByteArray(resto.valor(0, 0)), QByteArray("3"));
+    EXPECT_TRUE(cursor.fim());
 }
 
 // A type saved with the box ticked shows "Sim".
