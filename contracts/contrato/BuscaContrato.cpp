@@ -62,23 +62,20 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
   cross join lateral (%REGRAS%) RG
 )";
 
-// The window's list of a name search: the columns its grid shows of the keys read (K), each table of them
-// read once for the whole list by its keys (CO the contracts, P their holders; D and PD the dependants);
-// the rest of a row (kColunasJanela) is read by key when the window first asks for it (CompletaLinhasJanela).
+// The window's list of a name search: the columns its grid shows of the keys read (K), in one nested pass
+// by key: each key's contract (CO), its holder (P) and, for the dependant kinds, the dependant's row (D) and
+// person (PD), each by its primary key. The name shown of a person is vwPessoa's (the social name when not
+// blank, else the name), the social name found in its own small index (PS, PDS). The rest of a row
+// (kColunasJanela) is read by key when the window first asks for it (CompletaLinhasJanela).
 const char *const kColunasLista = R"(
-with K as materialized (select * from unnest(:contratos::integer[], :pessoas::integer[]) K(idContrato, idPessoaDependente)),
-     CO as materialized (select C.idContrato, C.cdContrato, C.idPessoa, C.idLogradouroReside, C.nnEnderecoReside,
-                                C.idFilial, C.idStatus
-                           from cntContrato C where C.idContrato = any(:contratos::integer[])),
-     P as materialized (select V.idPessoa, V.nmPessoa from vwPessoa V
-                         where V.idPessoa = any(array(select C.idPessoa from CO C)))%CTEDEPENDENTE%
-select CO.idContrato, CO.cdContrato, P.nmPessoa, L.nmLogradouro, CO.nnEnderecoReside, B.nmBairro, CI.nmCidade,
-       ES.nmEstado,
+select CO.idContrato, CO.cdContrato, coalesce(nullif(trim(PS.dsNomeSocial), ''), P.nmPessoa)::varchar(150) as nmPessoa,
+       L.nmLogradouro, CO.nnEnderecoReside, B.nmBairro, CI.nmCidade, ES.nmEstado,
 %DEPENDENTE%
        F.nmFilial, ST.nmStatus
-  from K
-  join CO on CO.idContrato = K.idContrato
-  join P on P.idPessoa = CO.idPessoa
+  from unnest(:contratos::integer[], :pessoas::integer[]) K(idContrato, idPessoaDependente)
+  join cntContrato CO on CO.idContrato = K.idContrato
+  join tbgPessoa P on P.idPessoa = CO.idPessoa
+  left join tbgPessoaFisica PS on PS.idPessoa = P.idPessoa and trim(PS.dsNomeSocial) <> ''
   left join tbgLogradouro L on L.idLogradouro = CO.idLogradouroReside
   left join tbgBairro B on B.idBairro = L.idBairro
   left join tbgCidade CI on CI.idCidade = B.idCidade
@@ -87,17 +84,14 @@ select CO.idContrato, CO.cdContrato, P.nmPessoa, L.nmLogradouro, CO.nnEnderecoRe
   join cntStatus ST on ST.idStatus = CO.idStatus
 %JOINDEPENDENTE%
 )";
-const char *const kCteDependenteLista = R"(,
-     D as materialized (select D.idContrato, D.idPessoa, D.idParentesco, D.sqDependente
-                          from cntDependente D where D.idPessoa = any(:pessoas::integer[])),
-     PD as materialized (select V.idPessoa, V.nmPessoa from vwPessoa V where V.idPessoa = any(:pessoas::integer[])))";
 // The dependant's order among the contract's, which breaks the ties of the list's order.
 const char *const kColunasDependenteLista =
-    "       PD.nmPessoa as Dependente, PA.dsParentesco as Parentesco, PD.idPessoa as idPessoaDependente,\n"
-    "       D.sqDependente,\n";
+    "       coalesce(nullif(trim(PDS.dsNomeSocial), ''), PD.nmPessoa)::varchar(150) as Dependente,\n"
+    "       PA.dsParentesco as Parentesco, PD.idPessoa as idPessoaDependente, D.sqDependente,\n";
 const char *const kJoinDependenteLista =
-    "  join D on D.idContrato = K.idContrato and D.idPessoa = K.idPessoaDependente\n"
-    "  join PD on PD.idPessoa = D.idPessoa\n"
+    "  join cntDependente D on D.idContrato = K.idContrato and D.idPessoa = K.idPessoaDependente\n"
+    "  join tbgPessoa PD on PD.idPessoa = D.idPessoa\n"
+    "  left join tbgPessoaFisica PDS on PDS.idPessoa = PD.idPessoa and trim(PDS.dsNomeSocial) <> ''\n"
     "  left join TbgParentesco PA on PA.idParentesco = D.idParentesco\n";
 
 // The branch's rules the rows show, read in the statement (a function call per row costs more than the row).
@@ -272,7 +266,6 @@ QString colunasJanela(const QString &chaves, int kind, const QString &ordem)
 QString linhasLista(bool dep)
 {
     QString sql = QString::fromLatin1(kColunasLista);
-    sql.replace(QLatin1String("%CTEDEPENDENTE%"), dep ? QString::fromLatin1(kCteDependenteLista) : QString());
     sql.replace(QLatin1String("%DEPENDENTE%\n"), dep ? QString::fromLatin1(kColunasDependenteLista) : QString());
     sql.replace(QLatin1String("%JOINDEPENDENTE%\n"), dep ? QString::fromLatin1(kJoinDependenteLista) : QString());
     return sql;
