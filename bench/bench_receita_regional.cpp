@@ -4,7 +4,8 @@
 // different sizes (run it at 100000, 1000000 and 10000000). Data made set-wise: invoices settled at the desk
 // and by the branches' boleto, debit and recurrence users, payments with one document each (a fifth paying
 // two invoices), paid Itaú boletos.
-// Medians of `runs` runs; the raw reads come from a cursor a batch at a time.
+// Medians of `runs` runs; the raw reads come from a cursor a batch at a time, and so does the coupon list, as its
+// report reads it.
 //   bench_receita_regional [invoices=1000000] [runs=3]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
@@ -87,9 +88,11 @@ double cupom(const QDate &ini, const QDate &fim, long &linhas)
     f.fim = fim;
     QElapsedTimer t;
     t.start();
-    db::Query q;
-    receita::ConsultaCupom(f).abre(q);
-    linhas = q.recordCount();
+    // As the report reads it: row after row, a batch at a time.
+    const std::unique_ptr<report::QueryBatches> cupons = receita::LotesCupom(f);
+    linhas = 0;
+    while (cupons->seek(static_cast<int>(linhas)))
+        ++linhas;
     return segundos(t);
 }
 
@@ -173,7 +176,6 @@ int main(int argc, char **argv)
         for (int i = 0; i < vezes; ++i)
             v.push_back(c.cupom ? cupom(c.ini, c.fim, linhas) : tresTipos(c.fluxo, c.ini, c.fim, linhas));
         relatorios.push_back({mediana(v), linhas});
-        // The coupon list holds its rows (one per coupon): the revenue's own peak comes before it.
         if (!c.cupom && &c == &casos[2])
             std::printf("peak memory of the revenue reports: %.1f MB (%d invoices)\n", testsupport::peakKb() / 1024.0, faturas);
     }
