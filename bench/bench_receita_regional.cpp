@@ -4,7 +4,8 @@
 // different sizes (run it at 100000, 1000000 and 10000000). Data made set-wise: invoices settled at the desk
 // and by the branches' boleto, debit and recurrence users, payments with one document each (a fifth paying
 // two invoices), paid Itaú boletos.
-// Medians of `runs` runs; the raw reads come from a cursor a batch at a time.
+// Medians of `runs` runs; the raw reads come from a cursor a batch at a time, and so does the coupon list, as its
+// report reads it.
 //   bench_receita_regional [invoices=1000000] [runs=3]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
@@ -87,9 +88,11 @@ double cupom(const QDate &ini, const QDate &fim, long &linhas)
     f.fim = fim;
     QElapsedTimer t;
     t.start();
-    db::Query q;
-    receita::ConsultaCupom(f).abre(q);
-    linhas = q.recordCount();
+    // As the report reads it: row after row, a batch at a time.
+    const std::unique_ptr<report::QueryBatches> cupons = receita::LotesCupom(f);
+    linhas = 0;
+    while (cupons->seek(static_cast<int>(linhas)))
+        ++linhas;
     return segundos(t);
 }
 
@@ -116,8 +119,24 @@ int main(int argc, char **argv)
         "insert into segUsuario (idPessoa, nmLogin, idFilial) select 900000 + g, 'caixa' || g, 1 + g % 20 from generate_series(1, 50) g;"
         "update tbgFilial set idUsuarioBaixaBoleto = 900002, idUsuarioBaixaDebito = 900003, idUsuarioBaixaRecorrencia = 900004"
         " where idFilial = 1;"
+        // The holders in one set: the name-search triggers are off for the insert, and what they write
+        // (word-start keys, word counts and word endings) is written after it for all of them at once.
+        "alter table tbgPessoa disable trigger user;"
         "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value"
         " select 100000 + g, 'TITULAR ' || g from generate_series(1, 50000) g;"
+        "alter table tbgPessoa enable trigger user;"
+        "insert into tbgPessoaNomeBusca (idPessoa, flPessoaFisica, dsChave)"
+        " select P.idPessoa, P.flPessoaFisica, k from tbgPessoa P, unnest(fnChavesNomeInicio(P.nmPessoa)) k"
+        "  where P.idPessoa between 100001 and 150000;"
+        "insert into tbgPessoaNomePalavra as W (flPessoaFisica, dsPalavra, qtPessoas)"
+        " select P.flPessoaFisica, N.palavra, count(*) from tbgPessoa P, unnest(fnPalavrasNome(P.nmPessoa)) N(palavra)"
+        "  where P.idPessoa between 100001 and 150000 group by 1, 2"
+        " on conflict (flPessoaFisica, dsPalavra) do update set qtPessoas = W.qtPessoas + excluded.qtPessoas;"
+        "insert into tbgPessoaNomeSufixo (flPessoaFisica, dsSufixo, dsInicio)"
+        " select distinct P.flPessoaFisica, substr(N.palavra, j), left(N.palavra, j - 1)"
+        "   from tbgPessoa P, unnest(fnPalavrasNome(P.nmPessoa)) N(palavra), generate_series(2, length(N.palavra)) j"
+        "  where P.idPessoa between 100001 and 150000"
+        " on conflict do nothing;"
         "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatusAdimplenciaComercial) overriding system value"
         " select g, 10000 + g, 100000 + g, 1 + g % 20, 1 + g % 3 from generate_series(1, 50000) g;"
         "insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, vlPago, dtPago,"
@@ -157,7 +176,6 @@ int main(int argc, char **argv)
         for (int i = 0; i < vezes; ++i)
             v.push_back(c.cupom ? cupom(c.ini, c.fim, linhas) : tresTipos(c.fluxo, c.ini, c.fim, linhas));
         relatorios.push_back({mediana(v), linhas});
-        // The coupon list holds its rows (one per coupon): the revenue's own peak comes before it.
         if (!c.cupom && &c == &casos[2])
             std::printf("peak memory of the revenue reports: %.1f MB (%d invoices)\n", testsupport::peakKb() / 1024.0, faturas);
     }

@@ -403,6 +403,18 @@ db::ConsultaMontada ConsultaCupom(const FiltroCupom &f)
     return c;
 }
 
+QStringList ChavesCupom()
+{
+    return {QStringLiteral("nmFilial"), QStringLiteral("nmPessoa"), QStringLiteral("cdContrato"),
+            QStringLiteral("cdReferencia"), QStringLiteral("nmTipoPagamento")};
+}
+
+std::unique_ptr<report::QueryBatches> LotesCupom(const FiltroCupom &f, int lote)
+{
+    const db::ConsultaMontada c = ConsultaCupom(f);
+    return std::make_unique<report::QueryBatches>(c.sql(), c.valores(), ChavesCupom(), lote);
+}
+
 } // namespace receita
 
 namespace receita {

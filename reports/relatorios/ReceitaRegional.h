@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace office { class PastaDeTrabalho; }
@@ -122,6 +123,11 @@ struct FiltroCupom {
 };
 // "frxDBDataset1": cdContrato, nmPessoa, nmFilial, cdReferencia, nmTipoPagamento.
 db::ConsultaMontada ConsultaCupom(const FiltroCupom &f);
+// The list's order: branch, holder, contract, reference and, last, the payment type; two rows alike in all of
+// them are alike in every column.
+QStringList ChavesCupom();
+// The coupon list a batch of `lote` rows at a time, in that order: a month of coupons never held whole.
+std::unique_ptr<report::QueryBatches> LotesCupom(const FiltroCupom &f, int lote = 2000);
 
 } // namespace receita
 

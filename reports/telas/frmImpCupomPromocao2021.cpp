@@ -1,5 +1,7 @@
 #include "reports/telas/frmImpCupomPromocao2021.h"
 
+#include "core/Local.h"
+#include "core/ServicosPrograma.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
 #include "core/report/Report.h"
@@ -94,11 +96,20 @@ void TfrmImpCupomPromocao2021::btnVisualizarClick()
     f.idFilialAdm = ui::CbbChaveEscolhida(CmbFilialAdministrativa);
     f.idFilial = ui::CbbChaveEscolhida(CmbFilial);
     Carregando c(QStringLiteral("Gerando visualização...\nAguarde..."));
-    db::Query qry;
-    AbreConsulta(qry, receita::ConsultaCupom(f), QStringLiteral("CupomPromocao2021.sql"));
+    {
+        // The statement's text is kept for diagnosis; the list itself reaches the report a batch at a time.
+        const db::ConsultaMontada consulta = receita::ConsultaCupom(f);
+        db::Query texto;
+        texto.setSQL(consulta.sql());
+        texto.bind(consulta.valores());
+        SalvaDiagnosticoSQL(texto, QStringLiteral("CupomPromocao2021.sql"));
+    }
+    const std::unique_ptr<report::QueryBatches> cupons = receita::LotesCupom(f);
+    cupons->seek(0);
     report::Report r;
-    if (!CarregaModelo(r, QStringLiteral("CupomPromocao2021"), QStringLiteral("frxDBDataset1"), qry))
+    if (!Local->CarregaRelatorio(QStringLiteral("CupomPromocao2021"), r))
         return;
+    r.setDataset(QStringLiteral("frxDBDataset1"), cupons.get());
     QStringList regionais;
     for (int i = 0; i < clbRegional->count(); ++i)
         if (clbRegional->item(i)->checkState() == Qt::Checked)
