@@ -36,8 +36,9 @@ FVV as materialized (select FV.idVenda,
                                where FT.idFatura = FV.idFatura and FT.idTipoFatura in (2, 14) and not FT.flExcluida offset 0) FT
          where true%1
          group by FV.idVenda),
--- The overdue plan invoices a catch-up sale paid: the plan invoices of the sales' contracts, each contract's
--- read once by its key (never the whole invoice table), matched to its sales by due and payment dates.
+-- The overdue plan invoices a catch-up sale paid: the plan invoices of the sales' contracts paid after their due
+-- date (their own index), each contract's read once by its key (never the whole invoice table), matched to its
+-- sales by due and payment dates.
 VS as materialized (select V.idVenda, V.dtVenda::date as dia, CP.idContrato
           from cpdSolicitacao S join comVenda V on V.idSolicitacao = S.idSolicitacao
           join comTipoVenda T on T.idTipoVenda = V.idTipoVenda and T.flAtualizaFaturaVencidas
@@ -47,7 +48,7 @@ PEA as materialized (select VS.idVenda, count(*)::integer as qt
           from (select distinct idContrato from VS) K
           cross join lateral (select FP.dtVencimento, FP.dtPago from cntFatura FP
                                where FP.idContrato = K.idContrato and FP.idTipoFatura = 2 and not FP.flExcluida
-                                 and FP.dtPago is not null offset 0) FP
+                                 and FP.dtPago > FP.dtVencimento offset 0) FP
           join VS on VS.idContrato = K.idContrato and FP.dtVencimento < VS.dia and FP.dtPago >= VS.dia
          group by VS.idVenda),
 AD as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flExclusao, X.flAlteracao, X.flInclusao, X.dtAdesao,
