@@ -20,9 +20,11 @@ namespace {
 // come from set reads over the requests the filter selects by their own columns (%1, each detail table
 // joined to them directly), each read once and hashed, not looked up row by row; the invoices the details
 // name are read by key inside them (each a lookup of its own, "offset 0" keeping it one). Each detail read
-// gives a request one row at most, joined to the contract requests by its key. The rows come unsorted and
-// are kept as the bytes the server sent: the client puts them in the queue's order and makes a row's texts
-// when the row is read.
+// gives a request one row at most (a "distinct on" its key, which tells the planner so: it hashes the
+// detail rows, not the far more numerous requests), joined to the contract requests by its key. The open
+// rejections are one set (RJ), hashed once and asked by key. The rows come unsorted and are kept as the
+// bytes the server sent: the client puts them in the queue's order and makes a row's texts when the row is
+// read.
 const char *const kFilaComum = R"(
 with RJ as materialized (select X.idSolicitacao from cpdRejeicao X join cpdSolicitacao S on S.idSolicitacao = X.idSolicitacao
         where X.dtRetificada is null%1 group by X.idSolicitacao),
@@ -36,8 +38,9 @@ FVV as materialized (select FV.idVenda,
                                where FT.idFatura = FV.idFatura and FT.idTipoFatura in (2, 14) and not FT.flExcluida offset 0) FT
          where true%1
          group by FV.idVenda),
--- The overdue plan invoices a catch-up sale paid: the plan invoices of the sales' contracts, each contract's
--- read once by its key (never the whole invoice table), matched to its sales by due and payment dates.
+-- The overdue plan invoices a catch-up sale paid: the plan invoices of the sales' contracts paid after their due
+-- date (their own index), each contract's read once by its key (never the whole invoice table), matched to its
+-- sales by due and payment dates.
 VS as materialized (select V.idVenda, V.dtVenda::date as dia, CP.idContrato
           from cpdSolicitacao S join comVenda V on V.idSolicitacao = S.idSolicitacao
           join comTipoVenda T on T.idTipoVenda = V.idTipoVenda and T.flAtualizaFaturaVencidas
@@ -47,27 +50,28 @@ PEA as materialized (select VS.idVenda, count(*)::integer as qt
           from (select distinct idContrato from VS) K
           cross join lateral (select FP.dtVencimento, FP.dtPago from cntFatura FP
                                where FP.idContrato = K.idContrato and FP.idTipoFatura = 2 and not FP.flExcluida
-                                 and FP.dtPago is not null offset 0) FP
+                                 and FP.dtPago > FP.dtVencimento offset 0) FP
           join VS on VS.idContrato = K.idContrato and FP.dtVencimento < VS.dia and FP.dtPago >= VS.dia
          group by VS.idVenda),
-AD as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flExclusao, X.flAlteracao, X.flInclusao, X.dtAdesao,
+AD as not materialized (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flExclusao, X.flAlteracao, X.flInclusao, X.dtAdesao,
               X.dtAdesaoNova, (select FT.dtPago from cntFatura FT where FT.idFatura = X.idFatura) as dtPagoFatura
          from cpdSolicitacao S join cpdAditivo X on X.idSolicitacao = S.idSolicitacao
         where true%1
         order by X.idSolicitacao, X.idCpdAditivo),
-AC as materialized (select G.*, (select FT.dtPago from cntFatura FT where FT.idFatura = G.idFaturaMigracao) as dtPagoMigracao
-         from (select X.idSolicitacao, bool_or(X.flMigracao) as flMigracao, bool_or(X.flAlteraPlano) as flAlteraPlano,
-                      max(X.idFaturaMigracao) as idFaturaMigracao,
-                      (array_agg(X.nmTitularDe order by X.idAlteracaoContratual))[1] as nmTitularDe
+AC as not materialized (select G.*, (select FT.dtPago from cntFatura FT where FT.idFatura = G.idFaturaMigracao) as dtPagoMigracao
+         from (select distinct on (X.idSolicitacao) X.idSolicitacao, bool_or(X.flMigracao) over w as flMigracao,
+                      bool_or(X.flAlteraPlano) over w as flAlteraPlano, max(X.idFaturaMigracao) over w as idFaturaMigracao,
+                      X.nmTitularDe
                  from cpdSolicitacao S join cpdAlteracaoContratual X on X.idSolicitacao = S.idSolicitacao
                 where true%1
-                group by X.idSolicitacao) G),
-CA as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flCarne, X.cdRefInicial, X.cdRefFinal
+               window w as (partition by X.idSolicitacao)
+                order by X.idSolicitacao, X.idAlteracaoContratual) G),
+CA as not materialized (select distinct on (X.idSolicitacao) X.idSolicitacao, X.flCarne, X.cdRefInicial, X.cdRefFinal
          from cpdSolicitacao S join cpdCarne X on X.idSolicitacao = S.idSolicitacao
         where true%1
         order by X.idSolicitacao, X.idCarne),
 -- A card's invoice exists whenever the card names one (its key refers to it).
-CC as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao,
+CC as not materialized (select distinct on (X.idSolicitacao) X.idSolicitacao,
               (select FT.cdReferencia from cntFatura FT where FT.idFatura = X.idFatura) as cdReferencia
          from cpdSolicitacao S join cpdCartao X on X.idSolicitacao = S.idSolicitacao
         where X.idFatura is not null%1
@@ -79,7 +83,7 @@ CC as materialized (select distinct on (X.idSolicitacao) X.idSolicitacao,
 // number).
 const char *const kFilaColunas = R"(
 select S.idSolicitacao,
-       case when S.dtAtendida is not null then 1 when S.dtRetorno is null and RJ.idSolicitacao is not null then 3
+       case when S.dtAtendida is not null then 1 when S.dtRetorno is null and S.idSolicitacao in (select RJ.idSolicitacao from RJ) then 3
             when S.dtRetorno is null then 0 else 2 end as nrStatus,
        S.dtRetorno as ordRetorno, S.dtSolicitacao as ordSolicitacao,
        (%1)::text as dtAdesao, S.dtAtendida::text as dtAtendida,
@@ -126,7 +130,6 @@ const char *const kFilaVendas = R"(
   join tbgFilial F on F.idFilial = S.idFilial
   left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa
   left join vwPessoa PA on PA.idPessoa = S.idUsuarioAtende
-  left join RJ on RJ.idSolicitacao = S.idSolicitacao
   left join UV on UV.idPessoa = S.idUsuarioSolicita
   left join FVV on FVV.idVenda = V.idVenda
   left join PEA on PEA.idVenda = V.idVenda
@@ -169,7 +172,6 @@ const char *const kFilaContratos = R"(
   join tbgFilial F on F.idFilial = S.idFilial
   left join tbgFilialAdministrativa FA on FA.idFilialAdministrativa = F.idFilialAdministrativa
   left join vwPessoa PA on PA.idPessoa = S.idUsuarioAtende
-  left join RJ on RJ.idSolicitacao = S.idSolicitacao
   left join UV on UV.idPessoa = S.idUsuarioSolicita
  where O.flSolicitacao)";
 
@@ -206,9 +208,9 @@ QString condicoesFila(const TFiltroFila &f, const QString &contrato, const QStri
         if (f.idFilial > 0)
             w += QStringLiteral("\n   and S.idFilial = cast(:idFilial as integer)");
         switch (f.status) {
-        case 0: w += QStringLiteral("\n   and S.dtAtendida is null and RJ.idSolicitacao is null"); break;
+        case 0: w += QStringLiteral("\n   and S.dtAtendida is null and S.idSolicitacao not in (select RJ.idSolicitacao from RJ)"); break;
         case 1: w += QStringLiteral("\n   and S.dtAtendida is not null"); break;
-        case 2: w += QStringLiteral("\n   and S.dtAtendida is null and S.dtRetorno is null and RJ.idSolicitacao is not null"); break;
+        case 2: w += QStringLiteral("\n   and S.dtAtendida is null and S.dtRetorno is null and S.idSolicitacao in (select RJ.idSolicitacao from RJ)"); break;
         default: break;
         }
     }

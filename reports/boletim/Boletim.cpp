@@ -79,6 +79,23 @@ void fimDaParte(ConsultaMontada &c, const Filtro &f, const QString &colunaSegund
     c.locais(f.idRegional, f.idFilialAdm, f.idFilial).lista(QStringLiteral("S.idOperacao"), QStringLiteral("ops"), f.operacoes);
 }
 
+// A short attendance period (up to about two months): its requests come through their attendance date's
+// index and their sales, contracts and rejections are read by key, each a lookup of its own ("offset 0"
+// keeping it one), instead of reading those tables whole and joining them by hash, which only pays over
+// a longer period (or none).
+bool periodoCurto(const Filtro &f)
+{
+    return !f.iniAtendimento.isNull() && f.iniAtendimento.daysTo(f.fimAtendimento) <= 62;
+}
+
+// The sale of each request S as V: by key over a short period, else joined to the whole table.
+QString vendaDaSolicitacao(const Filtro &f, const QString &colunas)
+{
+    return periodoCurto(f) ? QStringLiteral(" cross join lateral (select %1 from comVenda V"
+                                            " where V.idSolicitacao = S.idSolicitacao offset 0) V").arg(colunas)
+                           : QStringLiteral(" join comVenda V on V.idSolicitacao = S.idSolicitacao");
+}
+
 // The base set's parts into `c`. With soVendas (map and interval): sale requests only of the chosen sale types
 // (or those flagged for the bulletin), no contract requests, add-on requests unfiltered by sale type.
 void partesBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
@@ -87,8 +104,8 @@ void partesBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
     const QString tipoBoletim = f.tiposVenda.isEmpty() ? QStringLiteral("coalesce(T.flBoletimAdmPosVenda, false)")
                                                        : QStringLiteral("T.idTipoVenda = any (cast(:tipos as integer[]))");
     c.texto(colunasBase(f, QStringLiteral("cast(V.dtVenda as date)"), 1, tipoBoletim) +
-            QStringLiteral(" join comVenda V on V.idSolicitacao = S.idSolicitacao"
-                           " join comTipoVenda T on T.idTipoVenda = V.idTipoVenda"
+            vendaDaSolicitacao(f, QStringLiteral("V.dtVenda, V.idTipoVenda, V.flExcluida")) +
+            QStringLiteral(" join comTipoVenda T on T.idTipoVenda = V.idTipoVenda"
                            " where OP.flSolicitacao = false and V.flExcluida = false"));
     if (soVendas) {
         if (f.tiposVenda.isEmpty())
@@ -98,11 +115,15 @@ void partesBase(ConsultaMontada &c, const Filtro &f, bool soVendas)
     }
     fimDaParte(c, f, QStringLiteral("V.dtVenda"));
     if (!soVendas) {
+        // The contract of a request, when it has a single-use service.
+        const QString unico = QStringLiteral("exists (select 1 from cntServicoContrato SC join cntServico SS on SS.idServico = SC.idServico"
+                                             " where SC.idContrato = V.idContrato and SS.flUnico)");
         c.texto(QStringLiteral(" union all ") + colunasBase(f, QStringLiteral("cast(null as date)"), 2, QStringLiteral("false")) +
-                QStringLiteral(" join cntContrato V on V.idContrato = S.idContrato"
-                               " where OP.flSolicitacao = true and S.idOperacao <> 10"
-                               " and exists (select 1 from cntServicoContrato SC join cntServico SS on SS.idServico = SC.idServico"
-                               " where SC.idContrato = V.idContrato and SS.flUnico)"));
+                (periodoCurto(f) ? QStringLiteral(" cross join lateral (select V.idContrato, V.dtAdesao from cntContrato V"
+                                                  " where V.idContrato = S.idContrato and %1 offset 0) V"
+                                                  " where OP.flSolicitacao = true and S.idOperacao <> 10").arg(unico)
+                                 : QStringLiteral(" join cntContrato V on V.idContrato = S.idContrato"
+                                                  " where OP.flSolicitacao = true and S.idOperacao <> 10 and ") + unico));
         fimDaParte(c, f, QStringLiteral("V.dtAdesao"));
     }
     // An add-on request is one row, whatever the number of services it adds; only its own add-ons are read.
@@ -128,14 +149,20 @@ ConsultaMontada comBase(const Filtro &f, bool soVendas = false, const BaseDoBole
     partesBase(c, f, soVendas);
     if (soVendas)
         return c.texto(QStringLiteral(")"));
-    return c.texto(QStringLiteral(
-        "), RJ as (select RJ.idSolicitacao, max(case when RJ.dtRetificada is null then 1 else 0 end) as aberta,"
-        " max(case when RJ.dtRetificada is not null then 1 else 0 end) as corrigida from cpdRejeicao RJ"
-        " join B on B.idSolicitacao = RJ.idSolicitacao group by RJ.idSolicitacao)"
+    const QString marcas = QStringLiteral("max(case when RJ.dtRetificada is null then 1 else 0 end) as aberta,"
+                                          " max(case when RJ.dtRetificada is not null then 1 else 0 end) as corrigida");
+    const QString colunasX = QStringLiteral(
         ", X as (select B.idSolicitacao, B.dtSolicitacao, B.DiaSolicitacao, B.idOperacao, B.nmOperacao, B.cdCor, B.nmDados,"
         " B.idDados, B.QtdAtendida, coalesce(RJ.aberta, 0) as QtdRejeitada, coalesce(RJ.corrigida, 0) as QtdRejeitadaCorrigida,"
-        " B.dtAdesao, B.qtdDiasIntervalo, B.Intervalo, B.nnParte, B.flTipoBoletim"
-        " from B left join RJ on RJ.idSolicitacao = B.idSolicitacao)"));
+        " B.dtAdesao, B.qtdDiasIntervalo, B.Intervalo, B.nnParte, B.flTipoBoletim");
+    // Over a short period each request's rejections are read by its key.
+    if (periodoCurto(f))
+        return c.texto(QStringLiteral(")") + colunasX +
+                       QStringLiteral(" from B left join lateral (select %1 from cpdRejeicao RJ"
+                                      " where RJ.idSolicitacao = B.idSolicitacao) RJ on true)").arg(marcas));
+    return c.texto(QStringLiteral("), RJ as (select RJ.idSolicitacao, %1 from cpdRejeicao RJ"
+                                  " join B on B.idSolicitacao = RJ.idSolicitacao group by RJ.idSolicitacao)").arg(marcas) +
+                   colunasX + QStringLiteral(" from B left join RJ on RJ.idSolicitacao = B.idSolicitacao)"));
 }
 
 // The groups of the active visible branches of the business (", Grupos as (...)").
@@ -402,11 +429,13 @@ db::ConsultaMontada PosVendaAuditoriaMotivo(const Filtro &f)
 {
     ConsultaMontada c(QStringLiteral("with X as (select %1 as nmDados, %2 as idDados, V.idVenda, PV.idPosVendaStatus,"
                                      " coalesce(VS.nmStatus, 'Não Atendida') as Tipo"
-                                     " from comVenda V left join comPosVenda PV on PV.idVenda = V.idVenda"
+                                     " from cpdSolicitacao S%3"
+                                     " left join comPosVenda PV on PV.idVenda = V.idVenda"
                                      " left join comPosVendaStatus VS on VS.idPosVendaStatus = PV.idPosVendaStatus"
-                                     " join cpdSolicitacao S on S.idSolicitacao = V.idSolicitacao"
                                      " join tbgFilial F on F.idFilial = V.idFilial")
-                          .arg(nome(f.agrupamento), chave(f.agrupamento)) +
+                          .arg(nome(f.agrupamento), chave(f.agrupamento),
+                               vendaDaSolicitacao(f, QStringLiteral("V.idVenda, V.idFilial, V.cdContrato, V.dtVenda,"
+                                                                    " V.idTipoVenda, V.flExcluida"))) +
                       kFilial + QStringLiteral(
                           " where S.dtAtendida is not null and V.flExcluida = false"
                           " and exists (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"

@@ -354,6 +354,55 @@ TEST_F(Boletim, AuditPerStatus)
     EXPECT_EQ(linhas(boletim::PosVendaAuditoriaMotivo(f), cols).first(), QStringLiteral("NORTE|AUDITADA|0|1|1"));
 }
 
+// Up to about two months of attendance the sales, contracts and rejections are read request by request,
+// beyond it the whole tables are joined: over the fixture (all attended in March 2024) both give the same
+// base set and sections, with the chosen filters and the second range.
+TEST_F(Boletim, ShortAndLongAttendancePeriodsAgree)
+{
+    // The contract change and the add-on attended too, so that every part has rows.
+    sql(QStringLiteral("update cpdSolicitacao set dtAtendida = '2024-03-13' where idSolicitacao in (6, 7)"));
+    const auto tudo = [](const db::ConsultaMontada &c) {
+        db::Query q;
+        c.abre(q);
+        QStringList r;
+        for (q.first(); !q.eof(); q.next()) {
+            QStringList l;
+            for (int i = 0; i < q.fieldCount(); ++i)
+                l << q.field(i).asString();
+            r << l.join('|');
+        }
+        r.sort();
+        return r;
+    };
+    using Secao = db::ConsultaMontada (*)(const boletim::Filtro &);
+    const Secao secoes[] = {boletim::BasePosVenda, boletim::PosVendaAuditoriaMotivo,
+                            [](const boletim::Filtro &x) { return boletim::PosVendaTipo(x); },
+                            [](const boletim::Filtro &x) { return boletim::PosVendaMapaSolicitacoes(x); }};
+    struct Caso { const char *nome; QList<int> tipos; int agrupamento; bool segunda; };
+    const Caso casos[] = {{"todos", {}, 0, false}, {"tipo e filial", {2}, 2, false}, {"com adesão", {}, 1, true}};
+    for (const Caso &k : casos) {
+        boletim::Filtro curto = f;
+        curto.tiposVenda = k.tipos;
+        curto.agrupamento = k.agrupamento;
+        if (!k.segunda)
+            curto.iniSegunda = curto.fimSegunda = QDate();
+        curto.iniAtendimento = QDate(2024, 3, 1);
+        curto.fimAtendimento = QDate(2024, 4, 30);
+        boletim::Filtro longo = curto;
+        longo.fimAtendimento = QDate(2024, 6, 30);
+        for (size_t i = 0; i < std::size(secoes); ++i) {
+            const QStringList a = tudo(secoes[i](curto));
+            EXPECT_FALSE(a.isEmpty()) << k.nome << ' ' << i;
+            EXPECT_EQ(a, tudo(secoes[i](longo))) << k.nome << ' ' << i;
+        }
+    }
+    // Request 1's open and corrected rejections are counted over the short period too.
+    boletim::Filtro curto = f;
+    curto.iniAtendimento = curto.fimAtendimento = QDate(2024, 3, 6);
+    EXPECT_EQ(linhas(boletim::PosVendaTipo(curto), {"nmDados", "QtdSolicitada", "QtdRejeitada", "QtdRejeitadaCorrigida"}),
+              QStringList{"NORTE|1|1|1"});
+}
+
 TEST_F(Boletim, AfterServiceCountsEachKeyOnce)
 {
     destino();
