@@ -140,7 +140,9 @@ TEST_F(Cupons, LoteRetroativo)
 }
 
 // The batch in one call gives what handing the candidates over one by one gave: the same coupons in the
-// same order of numbers; and a candidate that fails keeps nothing while those before it keep theirs.
+// same order of numbers; and a candidate one of whose coupons fails keeps none of them (a year coupon
+// refused takes the invoice's coupon with it), those before it keep theirs and the batch stops there,
+// whether the failing candidate is the first, one in the middle or the last.
 TEST_F(Cupons, LoteEmConjuntoIgualAoDeUmEmUm)
 {
     sql("update cntContrato set dtAdesao = current_date - interval '3 years' - interval '1 day' where idContrato = 501;"
@@ -179,16 +181,32 @@ TEST_F(Cupons, LoteEmConjuntoIgualAoDeUmEmUm)
     EXPECT_EQ(cupons(), esperado);
     EXPECT_EQ(conta("select count(distinct nnCupom) from cntCupomPromocao"), 10);
 
-    // Invoice 3 cannot take its coupons: 1 and 2 keep theirs, 3 (with its years) and what follows get none.
-    sql("delete from cntCupomPromocao;"
+    // The coupon refused ("invoice:year"), and what is left.
+    sql("create table tmpCupomRecusado (cdCupom varchar);"
         "create function fnRecusaCupomTeste() returns trigger language plpgsql as $$"
-        " begin if new.idFatura = 3 then raise exception 'Cupom recusado pelo teste.'; end if; return new; end $$;"
+        " begin if exists (select 1 from tmpCupomRecusado where cdCupom = new.idFatura || ':' || coalesce(new.nnAno, 0))"
+        " then raise exception 'Cupom recusado pelo teste.'; end if; return new; end $$;"
         "create trigger tgRecusaCupomTeste before insert on cntCupomPromocao"
         " for each row execute function fnRecusaCupomTeste()");
-    EXPECT_FALSE(lote.Executa(erro));
-    EXPECT_EQ(erro, QStringLiteral("Cupom recusado pelo teste."));
-    EXPECT_EQ(lote.Cupons(), 5);
-    EXPECT_EQ(cupons(), QStringLiteral("1:0,1:1,1:2,1:3,2:0"));
+    const struct {
+        const char *recusado;
+        int qtCupons;
+        const char *restam;
+    } casos[] = {
+        {"3:2", 5, "1:0,1:1,1:2,1:3,2:0"},
+        {"1:0", 0, ""},
+        {"5:0", 9, "1:0,1:1,1:2,1:3,2:0,3:0,3:1,3:2,4:0"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.recusado);
+        sql(QStringLiteral("delete from cntCupomPromocao; delete from tmpCupomRecusado;"
+                           "insert into tmpCupomRecusado values ('%1')").arg(QLatin1String(c.recusado)));
+        EXPECT_FALSE(lote.Executa(erro));
+        EXPECT_EQ(erro, QStringLiteral("Cupom recusado pelo teste."));
+        EXPECT_EQ(lote.Candidatos(), 5);
+        EXPECT_EQ(lote.Cupons(), c.qtCupons);
+        EXPECT_EQ(cupons(), QString::fromLatin1(c.restam));
+    }
 }
 
 // A thousand draws never give an invoice of the Galardo list, a deleted one, one of regional 7 or of
