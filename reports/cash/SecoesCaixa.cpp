@@ -57,7 +57,24 @@ db::ConsultaMontada TSecoesCaixa::Nova(const QString &texto) const
 void TSecoesCaixa::Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto)
 {
     SalvaConsulta(c, arquivo, resto);
-    c.abre(q, resto);
+    if (!m_ajustesDaExecucao) {
+        c.abre(q, resto);
+        return;
+    }
+    q.close();
+    q.setSQL(c.sql() + resto);
+    q.clearParams();
+    q.bind(c.valores());
+    q.setModoRelatorio(false);
+    q.open();
+}
+
+void TSecoesCaixa::AjustaExecucao()
+{
+    // db::kRelatorio's settings for the rest of the run's transaction.
+    db::Connection &c = m_conexao ? *m_conexao : *db::mainConnection();
+    c.exec(QString::fromLatin1(db::kRelatorio).replace(QLatin1String("set "), QLatin1String("set local ")));
+    m_ajustesDaExecucao = true;
 }
 
 void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches> &lotes, const db::ConsultaMontada &c,
@@ -73,6 +90,9 @@ void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches>
     // The cursor sorts by the same keys; it is declared and its first batch read here, in the run's snapshot.
     lotes = std::make_unique<report::QueryBatches>(c.sql(), c.valores(), chaves, 2000, m_conexao);
     lotes->seek(0);
+    // The cursor set and reset the report's settings around its declaration: the run's are set again.
+    if (m_ajustesDaExecucao)
+        AjustaExecucao();
 }
 
 namespace {
@@ -119,7 +139,7 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         q.setSQL(c.sql());
         q.clearParams();
         q.bind(c.valores());
-        q.setModoRelatorio(true);
+        q.setModoRelatorio(!m_ajustesDaExecucao);
         q.execSQL();
     };
     // The period's invoices are read first, and the desk-received boletos looked up for them only (not the
@@ -686,8 +706,10 @@ void TSecoesCaixa::Executa()
     // the invoices themselves (the run's invoice table is written in a transaction of the run's own).
     const bool propria = !c.inTransaction();
     NumInstantaneo(c, QStringLiteral("repeatable read"), [this, propria] {
-        if (propria)
+        if (propria) {
+            AjustaExecucao();
             MontaTabelasDoPeriodo();
+        }
         if (Filtros.apenasResumo) {
             MontaResumoGeral_TipoFatura();
             MontaDocumentosGeral();
@@ -711,9 +733,9 @@ void TSecoesCaixa::Executa()
             if (Filtros.resumoBanco)
                 MontaResumoBanco();
         }
-        m_faturasDoPeriodo = m_cotasDoPeriodo = false;
+        m_faturasDoPeriodo = m_cotasDoPeriodo = m_ajustesDaExecucao = false;
     }, [this] {
-        m_faturasDoPeriodo = m_cotasDoPeriodo = false;
+        m_faturasDoPeriodo = m_cotasDoPeriodo = m_ajustesDaExecucao = false;
         Esvazia();
     });
 }
