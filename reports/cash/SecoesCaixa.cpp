@@ -385,12 +385,9 @@ void TSecoesCaixa::MontaDocumentos()
     // The period's invoices drive the statement (read once through the payment date's index), so only their
     // payments are read; their payments are joined first, so the document code is looked up only for the
     // invoices a desk payment settled.
-    // On the run's table the invoice's document comes with it.
-    const bool naBase = DocumentosNaBase();
-    const QString documento = naBase ? QStringLiteral(", C.TipoDocumento, C.Documento") : QString();
     QString s = QStringLiteral(
-        "with C as materialized (select C.idFatura, C.idPessoaBaixa%3 %2),"
-        " CP as materialized (select C.idFatura, C.idPessoaBaixa, FP.idPagamento%3 from C"
+        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2),"
+        " CP as materialized (select C.idFatura, C.idPessoaBaixa, FP.idPagamento from C"
         "   join tbgFaturaPagamento FP on FP.idFatura = C.idFatura)"
         " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
@@ -408,11 +405,8 @@ void TSecoesCaixa::MontaDocumentos()
         " from CP C join tbgPagamento PG on PG.idPagamento = C.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
-        "%4"
-        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa")
-                    .arg(tipo, FaturasDosDocumentos(false), documento,
-                         naBase ? DocumentoDaFatura(QStringLiteral("C"))
-                                : QStringLiteral(" left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"));
+        " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"
+        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa").arg(tipo, FaturasDosDocumentos(false));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
