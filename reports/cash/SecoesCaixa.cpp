@@ -57,7 +57,24 @@ db::ConsultaMontada TSecoesCaixa::Nova(const QString &texto) const
 void TSecoesCaixa::Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto)
 {
     SalvaConsulta(c, arquivo, resto);
-    c.abre(q, resto);
+    if (!m_ajustesDaExecucao) {
+        c.abre(q, resto);
+        return;
+    }
+    q.close();
+    q.setSQL(c.sql() + resto);
+    q.clearParams();
+    q.bind(c.valores());
+    q.setModoRelatorio(false);
+    q.open();
+}
+
+void TSecoesCaixa::AjustaExecucao()
+{
+    // db::kRelatorio's settings for the rest of the run's transaction.
+    db::Connection &c = m_conexao ? *m_conexao : *db::mainConnection();
+    c.exec(QString::fromLatin1(db::kRelatorio).replace(QLatin1String("set "), QLatin1String("set local ")));
+    m_ajustesDaExecucao = true;
 }
 
 void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches> &lotes, const db::ConsultaMontada &c,
@@ -73,6 +90,9 @@ void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches>
     // The cursor sorts by the same keys; it is declared and its first batch read here, in the run's snapshot.
     lotes = std::make_unique<report::QueryBatches>(c.sql(), c.valores(), chaves, 2000, m_conexao);
     lotes->seek(0);
+    // The cursor set and reset the report's settings around its declaration: the run's are set again.
+    if (m_ajustesDaExecucao)
+        AjustaExecucao();
 }
 
 namespace {
@@ -119,7 +139,7 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         q.setSQL(c.sql());
         q.clearParams();
         q.bind(c.valores());
-        q.setModoRelatorio(true);
+        q.setModoRelatorio(!m_ajustesDaExecucao);
         q.execSQL();
     };
     // The period's invoices are read first, and the desk-received boletos looked up for them only (not the
@@ -365,12 +385,9 @@ void TSecoesCaixa::MontaDocumentos()
     // The period's invoices drive the statement (read once through the payment date's index), so only their
     // payments are read; their payments are joined first, so the document code is looked up only for the
     // invoices a desk payment settled.
-    // On the run's table the invoice's document comes with it.
-    const bool naBase = DocumentosNaBase();
-    const QString documento = naBase ? QStringLiteral(", C.TipoDocumento, C.Documento") : QString();
     QString s = QStringLiteral(
-        "with C as materialized (select C.idFatura, C.idPessoaBaixa%3 %2),"
-        " CP as materialized (select C.idFatura, C.idPessoaBaixa, FP.idPagamento%3 from C"
+        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2),"
+        " CP as materialized (select C.idFatura, C.idPessoaBaixa, FP.idPagamento from C"
         "   join tbgFaturaPagamento FP on FP.idFatura = C.idFatura)"
         " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
@@ -388,11 +405,8 @@ void TSecoesCaixa::MontaDocumentos()
         " from CP C join tbgPagamento PG on PG.idPagamento = C.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
-        "%4"
-        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa")
-                    .arg(tipo, FaturasDosDocumentos(false), documento,
-                         naBase ? DocumentoDaFatura(QStringLiteral("C"))
-                                : QStringLiteral(" left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"));
+        " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"
+        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa").arg(tipo, FaturasDosDocumentos(false));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
@@ -686,8 +700,10 @@ void TSecoesCaixa::Executa()
     // the invoices themselves (the run's invoice table is written in a transaction of the run's own).
     const bool propria = !c.inTransaction();
     NumInstantaneo(c, QStringLiteral("repeatable read"), [this, propria] {
-        if (propria)
+        if (propria) {
+            AjustaExecucao();
             MontaTabelasDoPeriodo();
+        }
         if (Filtros.apenasResumo) {
             MontaResumoGeral_TipoFatura();
             MontaDocumentosGeral();
@@ -711,9 +727,9 @@ void TSecoesCaixa::Executa()
             if (Filtros.resumoBanco)
                 MontaResumoBanco();
         }
-        m_faturasDoPeriodo = m_cotasDoPeriodo = false;
+        m_faturasDoPeriodo = m_cotasDoPeriodo = m_ajustesDaExecucao = false;
     }, [this] {
-        m_faturasDoPeriodo = m_cotasDoPeriodo = false;
+        m_faturasDoPeriodo = m_cotasDoPeriodo = m_ajustesDaExecucao = false;
         Esvazia();
     });
 }

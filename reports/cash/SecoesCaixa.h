@@ -111,6 +111,10 @@ private:
     QString m_baseBoletos;   // the received boletos' base text of the run
     bool m_faturasDoPeriodo = false;   // the run's tables are there for the sections
     bool m_cotasDoPeriodo = false;     // and the documents' shares
+    // The run's own transaction holds the report's settings (set local, once): its statements do not set and
+    // reset them each.
+    bool m_ajustesDaExecucao = false;
+    void AjustaExecucao();
     std::unique_ptr<report::QueryBatches> m_lotesAnalitico, m_lotesDocumentos, m_lotesBoletosAnalitico,
         m_lotesBoletosProcessados;
 };

@@ -416,6 +416,26 @@ TEST_F(SecoesCaixa, UmaExecucaoDaAsLinhasDasSecoesAvulsas)
     }
 }
 
+// A run sets the report's settings once for its own transaction: they end with it, and a run inside the
+// caller's transaction leaves none of them to the rest of the caller's transaction.
+TEST_F(SecoesCaixa, AjustesDaExecucaoTerminamComEla)
+{
+    db::Connection &c = *db::mainConnection();
+    auto ajuste = [&c](const char *nome) {
+        return c.run(QStringLiteral("select current_setting('%1')").arg(QLatin1String(nome)), {}).rows.value(0).value(0).toString();
+    };
+    const QString memoria = ajuste("work_mem"), planos = ajuste("plan_cache_mode");
+    s.secoesEmLotes = true;
+    s.Executa();
+    EXPECT_EQ(ajuste("work_mem"), memoria);
+    EXPECT_EQ(ajuste("plan_cache_mode"), planos);
+    c.begin();
+    s.Executa();
+    EXPECT_EQ(ajuste("work_mem"), memoria);
+    EXPECT_EQ(ajuste("plan_cache_mode"), planos);
+    c.rollback();
+}
+
 TEST_F(SecoesCaixa, ApenasResumoEsvaziaAsOutrasSecoes)
 {
     s.Executa();
