@@ -175,16 +175,16 @@ void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, boo
     q.texto(QStringLiteral(", T as not materialized (select * from TV union all select * from TA union all select * from TM)"));
 }
 
-// The service value of the sales (VV) and of the add-ons (VA): the detail rows of the set's sales (TV has one
-// row per sale) and requests (TA, one per request) summed per sale or request once. Grouped by the detail
-// table's own column, the planner takes the number of groups from its statistics (a set's column gives it
-// none) and sizes the aggregate for them instead of spilling it.
+// The service value of the sales (VV) and of the add-ons (VA): the detail rows joined to the set (one row
+// per sale in TV, one per request in TA) and summed once, so the planner sees the set's size and joins the
+// tables whole instead of looking each sale up.
 const char *const kValores =
-    ", VV as (select SV.idVenda, sum(CS.vlServico) as vlServico from comServicoVenda SV"
-    "  join cntServico CS on CS.idServico = SV.idServico where SV.idVenda in (select TV.idVenda from TV) group by SV.idVenda)"
-    ", VA as (select A.idSolicitacao, sum(CS.vlServico) as vlServico from cpdAditivo A"
-    "  join cntServico CS on CS.idServico = A.idServico where A.idSolicitacao in (select TA.idSolicitacao from TA)"
-    "  group by A.idSolicitacao)";
+    ", VV as (select TV.idVenda, sum(CS.vlServico) as vlServico from TV"
+    "  join comServicoVenda SV on SV.idVenda = TV.idVenda"
+    "  join cntServico CS on CS.idServico = SV.idServico group by TV.idVenda)"
+    ", VA as (select TA.idSolicitacao, sum(CS.vlServico) as vlServico from TA"
+    "  join cpdAditivo A on A.idSolicitacao = TA.idSolicitacao"
+    "  join cntServico CS on CS.idServico = A.idServico group by TA.idSolicitacao)";
 
 // A row's service value after the joins of kValores.
 const char *const kValor =
