@@ -6,8 +6,6 @@
 #include "core/MetadadosTelas.h"
 #include "core/Telas.h"
 #include "core/db/Query.h"
-#include "core/db/SqlText.h"
-#include "documents/files/LeituraBruta.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 
@@ -23,7 +21,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 QV_REGISTRA_TELA(TfrmCadContratoNaCaixa);
 QV_REGISTRA_TELA(TfrmLocalizaCaixaContrato);
@@ -182,57 +179,20 @@ void TfrmCadContratoNaCaixa::MontaNaCaixa()
 void TfrmCadContratoNaCaixa::MontaSemCaixa()
 {
     lstSemCaixa->clear();
-    // The unboxed contracts of the regional first, then the names of their holders alone, by key: a join with
-    // the persons would read every person for them. A contract whose holder is not found stays out, as the
-    // join left it out.
     db::Query q(db::mainConnection());
-    q.setSQL(QStringLiteral("select C.idContrato, rtrim(C.cdContrato::text) as cdContrato, C.idPessoa"
+    q.setSQL(QStringLiteral("select C.idContrato, rtrim(C.cdContrato::text) || ' - ' || trim(P.nmPessoa) as texto"
                             " from cntContrato C join tbgFilial F on F.idFilial = C.idFilial"
+                            " join tbgPessoa P on P.idPessoa = C.idPessoa"
                             " where C.idCaixa is null and C.dtAdesao >= '2012-07-01' and F.idRegional = :r"
                             " and exists (select 1 from segVisibilidadeFilial VF where VF.idFilial = F.idFilial and VF.idUsuario = :usu) order by ") + arquivo::OrdemDoContrato(QStringLiteral("C.cdContrato")));
     q.bind(QStringLiteral("r"), idRegional);
     q.bind(QStringLiteral("usu"), Local->idUsuario);
-    const db::ResultadoBruto contratos = q.abreBruto();
-    const documentos::LeituraBruta lc(contratos);
-    QList<int> pessoas;
-    pessoas.reserve(contratos.linhas());
-    for (int r = 0; r < contratos.linhas(); ++r)
-        if (!contratos.nulo(r, 2))
-            pessoas << int(lc.inteiro(r, 2));
-    std::sort(pessoas.begin(), pessoas.end());
-    pessoas.erase(std::unique(pessoas.begin(), pessoas.end()), pessoas.end());
-    QHash<int, QString> nomes;
-    if (!pessoas.isEmpty()) {
-        db::Query n(db::mainConnection());
-        n.setSQL(QStringLiteral("select P.idPessoa, trim(P.nmPessoa) as nmPessoa from tbgPessoa P"
-                                " where P.idPessoa = any (cast(:pessoas as integer[]))"));
-        n.bind(QStringLiteral("pessoas"), db::ArrayDeChaves(pessoas));
-        const db::ResultadoBruto res = n.abreBruto();
-        const documentos::LeituraBruta ln(res);
-        nomes.reserve(res.linhas());
-        // a null name leaves the line's text empty, as the concatenation did
-        for (int r = 0; r < res.linhas(); ++r)
-            nomes.insert(int(ln.inteiro(r, 0)), res.nulo(r, 1) ? QString() : ln.texto(r, 1));
-    }
-    QStringList textos;
-    QList<int> ids;
-    textos.reserve(contratos.linhas());
-    ids.reserve(contratos.linhas());
-    for (int r = 0; r < contratos.linhas(); ++r) {
-        const auto nome = contratos.nulo(r, 2) ? nomes.constEnd() : nomes.constFind(int(lc.inteiro(r, 2)));
-        if (nome == nomes.constEnd())
-            continue;
-        textos << (nome->isNull() || contratos.nulo(r, 1) ? QString() : lc.texto(r, 1) + QStringLiteral(" - ") + *nome);
-        ids << int(lc.inteiro(r, 0));
-    }
-    // The lines go in at once; their keys are set with the list's model quiet (the key is not shown), so the
-    // view is not told of every line again.
+    q.open();
     lstSemCaixa->setUpdatesEnabled(false);
-    lstSemCaixa->addItems(textos);
-    {
-        const QSignalBlocker quieto(lstSemCaixa->model());
-        for (int i = 0; i < ids.size(); ++i)
-            lstSemCaixa->item(i)->setData(Qt::UserRole, ids[i]);
+    for (q.first(); !q.eof(); q.next()) {
+        auto *it = new QListWidgetItem(q.field(1).asString());
+        it->setData(Qt::UserRole, q.field(0).asInteger());
+        lstSemCaixa->addItem(it);
     }
     lstSemCaixa->setUpdatesEnabled(true);
 }
