@@ -429,13 +429,11 @@ db::ConsultaMontada PosVendaAuditoriaMotivo(const Filtro &f)
 {
     ConsultaMontada c(QStringLiteral("with X as (select %1 as nmDados, %2 as idDados, V.idVenda, PV.idPosVendaStatus,"
                                      " coalesce(VS.nmStatus, 'Não Atendida') as Tipo"
-                                     " from cpdSolicitacao S%3"
-                                     " left join comPosVenda PV on PV.idVenda = V.idVenda"
+                                     " from comVenda V left join comPosVenda PV on PV.idVenda = V.idVenda"
                                      " left join comPosVendaStatus VS on VS.idPosVendaStatus = PV.idPosVendaStatus"
+                                     " join cpdSolicitacao S on S.idSolicitacao = V.idSolicitacao"
                                      " join tbgFilial F on F.idFilial = V.idFilial")
-                          .arg(nome(f.agrupamento), chave(f.agrupamento),
-                               vendaDaSolicitacao(f, QStringLiteral("V.idVenda, V.idFilial, V.cdContrato, V.dtVenda,"
-                                                                    " V.idTipoVenda, V.flExcluida"))) +
+                          .arg(nome(f.agrupamento), chave(f.agrupamento)) +
                       kFilial + QStringLiteral(
                           " where S.dtAtendida is not null and V.flExcluida = false"
                           " and exists (select 1 from cntContrato C where C.cdContrato = V.cdContrato)"

@@ -488,3 +488,25 @@ TEST_F(FilaCPD, VariasLinhasDeDetalheMostramAPrimeira)
     EXPECT_EQ(t.flMigracao, QStringLiteral("1"));
     EXPECT_EQ(valores(*f, duasAdesoes).AdesaoPaga, QStringLiteral("N"));
 }
+
+// A catch-up sale counts its contract's plan fees that fell due before the sale's day and were paid on that
+// day or later: an excluded fee, one paid before the sale and one not yet due on its day do not count.
+TEST_F(FilaCPD, AtualizacaoContaAsVencidasPagasDesdeAVenda)
+{
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    const struct {
+        const char *segunda;
+        const char *esperado;
+    } casos[] = {
+        {"flExcluida = true, dtPago = current_date", "N"},
+        {"flExcluida = false, dtPago = current_date - 2", "N"},   // the sale is of yesterday
+        {"dtVencimento = current_date - 1, dtPago = current_date", "N"},
+        {"dtVencimento = current_date - 30, dtPago = current_date + 1", "S"},
+    };
+    for (const auto &c : casos) {
+        sql(QStringLiteral("update cntFatura set %1 where idContrato = 501 and cdReferencia = '02'").arg(QString::fromLatin1(c.segunda)));
+        filtra(*f, Fila::fTodas, hoje(), hoje());
+        EXPECT_EQ(valores(*f, atualiza).PEAPaga, QString::fromLatin1(c.esperado)) << c.segunda;
+    }
+}
