@@ -467,6 +467,43 @@ TEST_F(ReceitaRegionalServidor, CouponsOfPaidInvoicesOfContractsInGoodStanding)
     EXPECT_EQ(r, (QStringList{"500|03/2024|Espécie", "500|12/2023|Boleto"}));
 }
 
+// Each coupon's payment type follows the settling user's rule of fnTipoPagamentoFaturas; the list read in
+// batches smaller than it comes whole and in the list's order, and the type filter keeps only its type.
+TEST_F(ReceitaRegionalServidor, CouponPaymentTypesAndTheListInBatches)
+{
+    const int itau = fatura(2, 10, QStringLiteral("2024-03-02 08:00"), 9201, 10, 500, QStringLiteral("01/2024"));
+    sql(QStringLiteral("insert into itauBoleto (idFatura, dtVencimento, vlDocumento, dtPago) values (%1, '2024-03-01', 10, '2024-03-02')").arg(itau));
+    fatura(2, 11, QStringLiteral("2024-03-02 08:00"), 9202, 10, 500, QStringLiteral("02/2024"));
+    const int recorrencia = fatura(2, 12, QStringLiteral("2024-03-02 08:00"), 9203, 10, 500, QStringLiteral("03/2024"));
+    const int link = fatura(2, 13, QStringLiteral("2024-03-02 08:00"), 9203, 10, 500, QStringLiteral("04/2024"));
+    fatura(2, 14, QStringLiteral("2024-03-02 08:00"), 9203, 10, 500, QStringLiteral("05/2024"));
+    fatura(2, 15, QStringLiteral("2024-03-02 08:00"), 9100, 10, 500, QStringLiteral("06/2024"));
+    fatura(1, 16, QStringLiteral("2024-03-02 08:00"), 9100, 10, 500, QStringLiteral("06/2024"));
+    fatura(2, 17, QStringLiteral("2024-03-02 08:00"), 9201, 10, 500, QStringLiteral("07/2024"));   // no paid boleto
+    sql(QStringLiteral("insert into cntFaturaRecorrencia (idFatura, idRecorrencia, dtPago) values (%1, 1, '2024-03-02')").arg(recorrencia));
+    for (int f : {recorrencia, link}) {
+        const int vd = ownerValue(QStringLiteral("insert into cntVendaDireta (dtGerado) values (now()) returning idVendaDireta")).toInt();
+        sql(QStringLiteral("insert into cntFaturaVendaDireta (idFatura, idVendaDireta, dtPago) values (%1, %2, '2024-03-02')").arg(f).arg(vd));
+    }
+    FiltroCupom f;
+    f.inicio = d("01/03/2024");
+    f.fim = d("31/03/2024");
+    const auto lista = [](const FiltroCupom &filtro, int lote) {
+        const std::unique_ptr<report::QueryBatches> lotes = LotesCupom(filtro, lote);
+        const int ref = lotes->fieldIndex(QStringLiteral("cdReferencia")), tipo = lotes->fieldIndex(QStringLiteral("nmTipoPagamento"));
+        QStringList r;
+        for (int i = 0; lotes->seek(i); ++i)
+            r << lotes->value(ref).toString() + "|" + lotes->value(tipo).toString();
+        return r;
+    };
+    const QStringList todas = {"01/2024|Boleto", "02/2024|Débito", "03/2024|Recorrência", "04/2024|Link/Cartão",
+                               "05/2024|Recorrência", "06/2024|Espécie", "06/2024|Espécie"};
+    EXPECT_EQ(lista(f, 2), todas);
+    EXPECT_EQ(lista(f, 100), todas);
+    f.tiposPagamento = {10};
+    EXPECT_EQ(lista(f, 2), QStringList{"04/2024|Link/Cartão"});
+}
+
 // ---------------------------------------------------------------- the flow screen through its widgets
 class ReceitaRegionalTela : public ReceitaRegionalServidor {
 protected:
