@@ -631,31 +631,54 @@ pg_result *Connection::runResult(const QString &sql, const QVariantList &values,
     // values first: one that may not be sent fails before the connection is touched
     const PgParametros par(values);
     ensureUsable();
-    // The settings of this run, set before it and reset after it in one round trip each.
+    // The settings of this run, set before it and undone after it in one round trip each. A report's two are
+    // put back as they were (read in the round trip that sets them): inside a transaction both ways are
+    // local to it, so a caller's own "set local" of either holds on after the statement.
     QStringList ajustes, desfaz;
     if (timeoutSeconds > 0) {
         ajustes << QStringLiteral("set statement_timeout = %1").arg(qint64(timeoutSeconds) * 1000);
         desfaz << QStringLiteral("reset statement_timeout");
     }
-    if (relatorio) {
-        ajustes << QString::fromLatin1(kRelatorio);
-        desfaz << QString::fromLatin1(kFimRelatorio);
+    const PGTransactionStatusType estado = PQtransactionStatus(m_pg);
+    const bool local = estado == PQTRANS_INTRANS || estado == PQTRANS_INERROR;
+    if (relatorio)
+        ajustes << QStringLiteral("select current_setting('plan_cache_mode'), current_setting('work_mem'),"
+                                  " set_config('plan_cache_mode', 'force_custom_plan', %1), set_config('work_mem', '64MB', %1)")
+                       .arg(local ? QStringLiteral("true") : QStringLiteral("false"));
+    QByteArray antes[2];
+    if (!ajustes.isEmpty()) {
+        PGresult *a = execRaw(ajustes.join(QStringLiteral("; ")));
+        if (relatorio && PQresultStatus(a) == PGRES_TUPLES_OK && PQntuples(a) == 1) {
+            antes[0] = PQgetvalue(a, 0, 0);
+            antes[1] = PQgetvalue(a, 0, 1);
+        }
+        PQclear(a);
     }
-    if (!ajustes.isEmpty())
-        exec(ajustes.join(QStringLiteral("; ")));
     // The settings end with the run, however it ends (a statement that cannot be prepared throws); inside a
-    // failed transaction the reset fails, and the rollback undoes the set.
+    // failed transaction the undoing fails, and the rollback undoes the set.
     struct Desfaz {
         pg_conn *pg;
         QByteArray sql;
+        bool relatorio;
+        bool local;
+        QByteArray antes[2];
         void agora()
         {
-            if (!sql.isEmpty() && pg && PQstatus(pg) == CONNECTION_OK)
-                PQclear(PQexec(pg, sql.constData()));
+            if (pg && PQstatus(pg) == CONNECTION_OK) {
+                if (!sql.isEmpty())
+                    PQclear(PQexec(pg, sql.constData()));
+                if (relatorio) {
+                    const char *valores[2] = {antes[0].constData(), antes[1].constData()};
+                    PQclear(PQexecParams(pg, local ? "select set_config('plan_cache_mode', $1, true), set_config('work_mem', $2, true)"
+                                                   : "select set_config('plan_cache_mode', $1, false), set_config('work_mem', $2, false)",
+                                         2, nullptr, valores, nullptr, nullptr, 0));
+                }
+            }
             sql.clear();
+            relatorio = false;
         }
         ~Desfaz() { agora(); }
-    } desfazAoSair{m_pg, desfaz.join(QStringLiteral("; ")).toUtf8()};
+    } desfazAoSair{m_pg, desfaz.join(QStringLiteral("; ")).toUtf8(), relatorio && !antes[0].isEmpty(), local, {antes[0], antes[1]}};
     m_serverMessage.clear();
     const QByteArray texto = sql.toUtf8();
     PGresult *r = nullptr;

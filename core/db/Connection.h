@@ -62,7 +62,7 @@ private:
 // How a report's statement runs: planned for the values of each run (plan_cache_mode = force_custom_plan),
 // never with the plan PostgreSQL keeps for any value after a few runs of a prepared statement, which reads
 // every row when the filters are the user's choice; with room to sort and hash its rows in memory. The
-// connection sets neither otherwise, so the run ends with their reset.
+// run ends with both as they were before it (a transaction's own "set local" of either included).
 inline const char *const kRelatorio = "set plan_cache_mode = force_custom_plan; set work_mem = '64MB'";
 inline const char *const kFimRelatorio = "reset plan_cache_mode; reset work_mem";
 

@@ -76,13 +76,14 @@ public:
     }
     QString sql() const { return m_sql; }
     const QVariantMap &valores() const { return m_valores; }
-    void abre(Query &q, const QString &resto = QString()) const
+    // relatorio false: the caller's transaction already holds the report's settings.
+    void abre(Query &q, const QString &resto = QString(), bool relatorio = true) const
     {
         q.close();
         q.setSQL(m_sql + resto);
         q.clearParams();
         q.bind(m_valores);
-        q.setModoRelatorio(true);
+        q.setModoRelatorio(relatorio);
         q.open();
     }
 

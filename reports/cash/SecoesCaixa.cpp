@@ -57,16 +57,7 @@ db::ConsultaMontada TSecoesCaixa::Nova(const QString &texto) const
 void TSecoesCaixa::Abre(db::Query &q, const db::ConsultaMontada &c, const QString &arquivo, const QString &resto)
 {
     SalvaConsulta(c, arquivo, resto);
-    if (!m_ajustesDaExecucao) {
-        c.abre(q, resto);
-        return;
-    }
-    q.close();
-    q.setSQL(c.sql() + resto);
-    q.clearParams();
-    q.bind(c.valores());
-    q.setModoRelatorio(false);
-    q.open();
+    c.abre(q, resto, !m_ajustesDaExecucao);
 }
 
 void TSecoesCaixa::AjustaExecucao()
@@ -90,39 +81,12 @@ void TSecoesCaixa::AbreSecao(db::Query &q, std::unique_ptr<report::QueryBatches>
     // The cursor sorts by the same keys; it is declared and its first batch read here, in the run's snapshot.
     lotes = std::make_unique<report::QueryBatches>(c.sql(), c.valores(), chaves, 2000, m_conexao);
     lotes->seek(0);
-    // The cursor set and reset the report's settings around its declaration: the run's are set again.
-    if (m_ajustesDaExecucao)
-        AjustaExecucao();
 }
 
 namespace {
 const QString kFaturasDoPeriodo = QStringLiteral("CaixaFaturasDoPeriodo");
 const QString kBoletosDoPeriodo = QStringLiteral("CaixaBoletosDoPeriodo");
 const QString kCotasDoPeriodo = QStringLiteral("CaixaCotasDoPeriodo");
-// The document of an invoice F by its type (vwCodTipoFatura's rule), its contract CC joined to it: its caption
-// TipoDocumento and its code Documento.
-const QString kDocumentoDaFatura = QStringLiteral(
-    " (case when F.idTipoFatura in (2, 3, 14, 17, 18) then 'Cód. do Contrato' when F.idTipoFatura = 4 then 'Cód. da OS'"
-    "       when F.idTipoFatura = 5 then 'Cód. da Locação' when F.idTipoFatura in (6, 7, 11, 12) then 'Cód. da Venda'"
-    "       when F.idTipoFatura = 10 then 'Contrato do Cemit.' end)::varchar(30) as TipoDocumento,"
-    " (case"
-    "  when F.idTipoFatura = 2 then coalesce(CC.cdContrato::text, (select V.cdContrato::text from comFaturaVenda FV"
-    "   join comVenda V on V.idVenda = FV.idVenda where FV.idFatura = F.idFatura order by V.idVenda limit 1))"
-    "  when F.idTipoFatura in (3, 17, 18) then CC.cdContrato::text"
-    "  when F.idTipoFatura = 4 then (select O.cdOS::text from funFaturaOS FO join funOS O on O.idOS = FO.idOS"
-    "   where FO.idFatura = F.idFatura order by O.idOS limit 1)"
-    "  when F.idTipoFatura = 5 then (select L.cdLocacao::text from cnvFaturaLocacao FL join cnvLocacao L on L.idLocacao = FL.idLocacao"
-    "   where FL.idFatura = F.idFatura order by L.idLocacao limit 1)"
-    "  when F.idTipoFatura = 6 then (select V.cdVenda::text from cnvFaturaVenda FV join cnvVenda V on V.idVenda = FV.idVenda"
-    "   where FV.idFatura = F.idFatura order by V.idVenda limit 1)"
-    "  when F.idTipoFatura = 7 then (select V.cdVenda::text from funFaturaVenda FV join funVenda V on V.idVenda = FV.idVenda"
-    "   where FV.idFatura = F.idFatura order by V.idVenda limit 1)"
-    "  when F.idTipoFatura = 10 then (select CT.cdContrato::text from cmtFaturaCarne FC join cmtCarne K on K.idCarne = FC.idCarne"
-    "   join cmtContrato CT on CT.idContrato = K.idContrato where FC.idFatura = F.idFatura order by CT.idContrato limit 1)"
-    "  when F.idTipoFatura in (11, 12) then (select V.cdVenda::text from cmtFaturaVenda FV join cmtVenda V on V.idVenda = FV.idVenda"
-    "   where FV.idFatura = F.idFatura order by V.idVenda limit 1)"
-    "  when F.idTipoFatura = 14 then (select A.cdContrato::text from vwFaturaAdesao A where A.idFatura = F.idFatura limit 1)"
-    " end)::varchar(50) as Documento,");
 // A received boleto of the period: received at a desk in it, or paid by the bank in it.
 const QString kPeriodoDosBoletos = QStringLiteral(
     "\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
@@ -151,8 +115,10 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
     periodo += Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis"));
     const QString s = QStringLiteral(
         "create temp table %1 on commit drop as"
+        // The invoice's document (caption and code) comes with it, by the view's one rule.
         " with F as materialized (select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura,"
-        "   F.dtPago, F.vlPago, F.idPessoaBaixa, F.idFilialBaixa from cntFatura F where 1 = 1%3),"
+        "   F.dtPago, F.vlPago, F.idPessoaBaixa, F.idFilialBaixa, F.TipoDocumento, F.Documento"
+        "   from vwFaturaDocumento F where 1 = 1%3),"
         // F holds each invoice once: a join, which the planner sizes by the receipts, not a set of F's keys.
         " R as materialized (select BR.idFatura, BR.idBoleto, BR.idBancoBoleto, BR.dtInclusao, BR.idBoletoRecebido"
         "   from cntBoletosRecebidos BR join F on F.idFatura = BR.idFatura),"
@@ -165,7 +131,7 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         "   where F.idTipoFatura = 2%3 group by SF.idFatura)"
         " select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura, F.dtPago, F.vlPago,"
         " F.idPessoaBaixa, F.idFilialBaixa,"
-        " (case when F.idTipoFatura = 2 then SV.dsServicos end)::varchar(2000) as dsServicos,%4"
+        " (case when F.idTipoFatura = 2 then SV.dsServicos end)::varchar(2000) as dsServicos, F.TipoDocumento, F.Documento,"
         " FB.idFilialAdministrativa as idFilialAdmBaixa, FB.idRegional as idRegionalBaixa,"
         " F.idFatura in (%2) as flNegociada,"
         // The boletos still unpaid, whether the desk received any, and the latest paid one (vwBoletoPagoCorban's rule).
@@ -173,10 +139,9 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         " F.idFatura in (select idFatura from R) as flCorban,"
         " BP.idFatura as idFaturaBoletoPago, BP.vlPagoBoleto"
         " from F left join tbgFilial FB on FB.idFilial = F.idFilialBaixa left join SV on SV.idFatura = F.idFatura"
-        " left join cntContrato CC on CC.idContrato = F.idContrato"
         " left join (select distinct on (RB.idFatura) RB.idFatura, RB.vlDocumento as vlPagoBoleto from RB where RB.dtPago is not null"
         "   order by RB.idFatura, RB.dtInclusao desc, RB.idBoletoRecebido desc) BP on BP.idFatura = F.idFatura")
-                          .arg(kFaturasDoPeriodo, kFaturasNegociadas, periodo, kDocumentoDaFatura);
+                          .arg(kFaturasDoPeriodo, kFaturasNegociadas, periodo);
     cria(s, QStringLiteral("Caixa Analítico Unificado - FaturasDoPeriodo.SQL"));
     // The boletos the desks received in the period or the bank paid in it, with the boleto's values, for the
     // three received-boleto sections: the receipts and the banks' boletos are joined once.

@@ -282,6 +282,23 @@ TEST_F(Libpq, ComandoDeRelatorioPlanejadoPelosValores)
         EXPECT_THROW(falha.open(), db::DbError);
         EXPECT_EQ(ajustes(), antes);
     }
+
+    // A caller's own "set local" of the same settings holds on after a report's statement in its transaction,
+    // and goes with the transaction.
+    {
+        db::Transaction tr(DM->ADOConnection1);
+        sql("set local work_mem = '8MB'; set local plan_cache_mode = force_generic_plan");
+        const QString doChamador = ajustes();
+        db::Query q;
+        q.setSQL("select current_setting('plan_cache_mode') || current_setting('work_mem') as a from t where id = :id");
+        q.bind("id", 1);
+        q.setModoRelatorio(true);
+        q.open();
+        EXPECT_EQ(q.field(0).asString(), "force_custom_plan64MB");
+        EXPECT_TRUE(doChamador.startsWith("force_generic_plan 8MB")) << doChamador.toStdString();
+        EXPECT_EQ(ajustes(), doChamador);
+    }
+    EXPECT_EQ(ajustes(), antes);
 }
 
 // A statement prepared before its table changed shape is prepared again instead of failing.
