@@ -87,6 +87,12 @@ namespace {
 const QString kFaturasDoPeriodo = QStringLiteral("CaixaFaturasDoPeriodo");
 const QString kBoletosDoPeriodo = QStringLiteral("CaixaBoletosDoPeriodo");
 const QString kCotasDoPeriodo = QStringLiteral("CaixaCotasDoPeriodo");
+// The received-boleto sections' columns, in their order, as the run's table R holds them.
+const QString kColunasDosBoletos = QStringLiteral(
+    "R.cdCodigo, R.nmPessoa, R.idFatura, R.cdReferencia, R.vlDocumento, R.vlLiquido, R.dtVencimento, R.dtRecebimento,"
+    " R.idUsuario, R.nmUsuario, R.idFilial, R.nmFilial, R.idFilialBaixa, R.nmFilialBaixa, R.dtRecebidoCorban, R.dtPago,"
+    " R.dtPagoBoleto, R.nmLoginBaixa, R.nmTipoFatura, R.idTipoFatura, R.idTipoPagamento, R.nmTipoPagamento, R.dtPagoFatura,"
+    " R.idBoletoRecebido");
 // A received boleto of the period: received at a desk in it, or paid by the bank in it.
 const QString kPeriodoDosBoletos = QStringLiteral(
     "\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
@@ -143,16 +149,19 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
         "   order by RB.idFatura, RB.dtInclusao desc, RB.idBoletoRecebido desc) BP on BP.idFatura = F.idFatura")
                           .arg(kFaturasDoPeriodo, kFaturasNegociadas, periodo);
     cria(s, QStringLiteral("Caixa Analítico Unificado - FaturasDoPeriodo.SQL"));
-    // The boletos the desks received in the period or the bank paid in it, with the boleto's values, for the
-    // three received-boleto sections: the receipts and the banks' boletos are joined once.
-    cria(QStringLiteral("create temp table %1 on commit drop as"
-                        " select R.*, B.vlDocumento, B.vlLiquido, B.dtVencimento, B.dtPago as dtPagoBoleto"
-                        " from cntBoletosRecebidos R"
-                        " join vwBoletoUnificado B on B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto"
-                        " and B.idFatura = R.idFatura"
-                        " where 1 = 1").arg(kBoletosDoPeriodo)
-             + Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")) + kPeriodoDosBoletos,
-         QStringLiteral("Caixa Analítico Unificado - BoletosDoPeriodo.SQL"));
+    // The received-boleto sections' rows of the period (received at a desk in it or paid by the bank in it,
+    // under the report's filters), with their receipt date and boleto's payment date for the conditions each
+    // section adds: the receipts, the banks' boletos and every look-up of the three sections read once.
+    {
+        const db::ConsultaMontada c = Nova(QStringLiteral("create temp table %1 on commit drop as ").arg(kBoletosDoPeriodo)
+                                           + BoletosDasTabelas(QStringLiteral(", R.dtInclusao, B.dtPago as dtPagoB")));
+        SalvaConsulta(c, QStringLiteral("Caixa Analítico Unificado - BoletosDoPeriodo.SQL"));
+        q.setSQL(c.sql());
+        q.clearParams();
+        q.bind(c.valores());
+        q.setModoRelatorio(!m_ajustesDaExecucao);
+        q.execSQL();
+    }
     // The sections' plans need their figures.
     q.setSQL(QStringLiteral("analyze %1, %2").arg(kFaturasDoPeriodo, kBoletosDoPeriodo));
     q.clearParams();
@@ -577,6 +586,19 @@ void TSecoesCaixa::MontaResumoBanco()
 // ---------------------------------------------------------------- received boletos
 db::ConsultaMontada TSecoesCaixa::TextoBoletosRecebidos() const
 {
+    if (m_faturasDoPeriodo) {
+        // The run's table holds the rows already filtered: B, U, TF and F only rename the columns the
+        // conditions and orders that follow name.
+        return Nova(QStringLiteral("SELECT %1\nFROM %2 R cross join lateral (select R.dtPagoB as dtPago) B"
+                                   " cross join lateral (select R.nmUsuario) U cross join lateral (select R.nmTipoFatura) TF"
+                                   " cross join lateral (select R.dtPagoFatura as dtPago) F\nWHERE 1 = 1")
+                        .arg(kColunasDosBoletos, kBoletosDoPeriodo));
+    }
+    return Nova(BoletosDasTabelas(QString()));
+}
+
+QString TSecoesCaixa::BoletosDasTabelas(const QString &maisColunas) const
+{
     const FiltrosCaixa &f = Filtros;
     QString s = QStringLiteral("SELECT ") + kDocumentoDoBoleto + QStringLiteral(
         " F.idFatura, F.cdReferencia::text as cdReferencia, B.vlDocumento, B.vlLiquido, B.dtVencimento,"
@@ -586,23 +608,19 @@ db::ConsultaMontada TSecoesCaixa::TextoBoletosRecebidos() const
         " to_char(R.dtInclusao, 'DD/MM/YYYY') as dtRecebidoCorban, to_char(F.dtPago, 'DD/MM/YYYY') as dtPago,"
         " to_char(B.dtPago, 'DD/MM/YYYY') as dtPagoBoleto, PB.nmLogin::text as nmLoginBaixa,"
         " TF.nmTipoFatura::text as nmTipoFatura, TF.idTipoFatura, TP.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento,"
-        " F.dtPago as dtPagoFatura, R.idBoletoRecebido"
-        "\nFROM %1"
+        " F.dtPago as dtPagoFatura, R.idBoletoRecebido%1"
+        "\nFROM cntBoletosRecebidos R join vwBoletoUnificado B on B.idBoleto = R.idBoleto"
+        " and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"
         " join cntFatura F on F.idFatura = R.idFatura"
         " join vwUsuario U on R.idUsuario = U.idPessoa"
         " left join segUsuario PB on PB.idPessoa = F.idPessoaBaixa"
         " join tbgFilial FB on FB.idFilial = R.idFilial"
         " join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = 18")
-                       .arg(m_faturasDoPeriodo
-                                // On the run's table the boleto comes with the receipt: B only renames its columns.
-                                ? QStringLiteral("%1 R cross join lateral (select R.vlDocumento, R.vlLiquido, R.dtVencimento,"
-                                                 " R.dtPagoBoleto as dtPago) B").arg(kBoletosDoPeriodo)
-                                : QStringLiteral("cntBoletosRecebidos R join vwBoletoUnificado B on B.idBoleto = R.idBoleto"
-                                                 " and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"))
+                       .arg(maisColunas)
         + JuntaDocumentoDoBoleto(f) + QStringLiteral("\nWHERE 1 = 1") + FiltrosDosBoletos(f);
     s += QStringLiteral("\n") + Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")) + kPeriodoDosBoletos;
-    return Nova(s);
+    return s;
 }
 
 void TSecoesCaixa::MontaBoletosRecebidosAnalitico()

@@ -101,6 +101,9 @@ private:
     // The run's documents' shares as the CTEs DocCota and CotaFatura of CtesDasCotas.
     QString CotasDoPeriodo() const;
     QString FaturasDosDocumentos(bool exclusoes) const;
+    // The received boletos' statement over the receipts and the banks' boletos (R, B), its columns followed
+    // by `maisColunas`.
+    QString BoletosDasTabelas(const QString &maisColunas) const;
     db::ConsultaMontada Nova(const QString &texto) const;
     void Esvazia();
     // Opens the section's statement as batches (its rows in the order of `chaves`) or in its query.
