@@ -62,7 +62,7 @@ QString Colunas(Modo m, int familia, const QString &cdContrato, const QString &a
                     .arg(familia)
                     .arg(cdContrato, adesao, venda, posVenda, plano);
     if (m == Modo::Listagem)
-        c += QStringLiteral(", F.nmFilial, F.nmRegional, trim(P.nmPessoa) as nmPessoa, trim(O.nmOperacao) as nmOperacao, S.dtSolicitacao,"
+        c += QStringLiteral(", trim(P.nmPessoa) as nmPessoa, trim(O.nmOperacao) as nmOperacao, S.dtSolicitacao,"
                             " S.dtAtendida, %1 as Cargo")
                  .arg(cargo);
     return c;
@@ -242,17 +242,17 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select T.cdContrato from T) group by CE.cdContrato)")
                 .arg(QLatin1String(ordem)));
     q.texto(QStringLiteral(
-        // The branches' and statuses' places in the order by name.
-        ", FR as (select F.idFilial, dense_rank() over (order by F.nmFilial) as rk from vwVisibilidadeFilialUsuario F"
-        "  where F.idUsuario = :usr)"));
+        // The branches the user sees: each one's place in the order by name (rk) and in their list by key (ix),
+        // and that list's names (N), which the rows take after they are sorted.
+        ", FR as (select F.idFilial, dense_rank() over (order by F.nmFilial) as rk, row_number() over (order by F.idFilial) as ix,"
+        "  F.nmFilial, F.nmRegional from vwVisibilidadeFilialUsuario F where F.idUsuario = :usr)"
+        ", N as (select array_agg(FR.nmFilial order by FR.ix) as filiais, array_agg(FR.nmRegional order by FR.ix) as regionais from FR)"));
+    // The rows sorted as they are read (Z) carry keys, dates and values; the texts made of them (the branch's
+    // names, dates, statuses) come after the sort, so that fewer bytes go through it.
     q.texto(QStringLiteral(
-        " select T.nmRegional, T.nmFilial, T.cdContrato, %1 as dtAdesao, %2 as dtSolicitacao, %3 as dtAtendida,"
-        " T.nmPessoa, T.nmOperacao, T.idOperacao, T.idStatus, %4 as nmStatus, %5 as vlServico,"
-        " case when T.kFamilia <> 1 then 'SEM INFORMAÇÃO' when IMP.dtHistorico is not null then 'IMPRESSO'"
-        "  when T.idPosVendaStatus = 6 then 'REJEITADO PELO TELEMARKETING'"
-        "  when T.dtAtendida is null and T.flRejeitada then 'REJEITADO PELO CPD'"
-        "  when T.idPosVendaStatus is not null then 'PENDENTE IMPRESSÃO' else 'SEM INFORMAÇÃO' end as nmImpresso,"
-        " %6 as dtImpresso, %7 as dtEntregue, EA.documentos[EN.n] as nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo,"
+        ", Z as (select FR.ix, T.cdContrato, T.dtAdesao, T.dtSolicitacao, T.dtAtendida, T.nmPessoa, T.nmOperacao, T.idOperacao, T.idStatus,"
+        " %1 as vlServico, T.kFamilia, T.idPosVendaStatus, T.flRejeitada, IMP.dtHistorico as dtImpresso, EA.datas[EN.n] as dtEntregue,"
+        " EA.documentos[EN.n] as nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo,"
         // By branch name, status name (ATENDIDO, AUDITADO, CONCLUÍDO SEM AUDITORIA, DIGITADO, REJEITADO) and contract
         // (an integer, nulls last), as one bigint key: the sort then compares a single value. The request tells
         // the rows of one contract apart, so the listing can be read in batches in this order.
@@ -260,9 +260,7 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         "  + (T.cdContrato is null)::integer) * 4294967296 + coalesce(T.cdContrato, 0)::bigint + 2147483648 as kOrdem,"
         " T.idSolicitacao"
         " from T join FR on FR.idFilial = T.idFilial")
-                .arg(Data(QStringLiteral("T.dtAdesao")), Data(QStringLiteral("T.dtSolicitacao")), Data(QStringLiteral("T.dtAtendida")),
-                     NomeStatus(QStringLiteral("T.idStatus")), QLatin1String(kValor), Data(QStringLiteral("IMP.dtHistorico")),
-                     Data(QStringLiteral("EA.datas[EN.n]"))));
+                .arg(QLatin1String(kValor)));
     q.texto(QLatin1String(kJuntaValores));
     q.texto(QStringLiteral(
         // The printing of a sale and the booklet of a row, each looked up in its contract's dates.
@@ -271,9 +269,21 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         " left join EA on EA.cdContrato = T.cdContrato"
         " cross join lateral (select %2 as n) EN"
         " left join vwUsuario U on U.idUsuario = EA.usuarios[EN.n]"
-        " order by kOrdem, T.idSolicitacao")
+        " order by kOrdem, T.idSolicitacao)")
                 .arg(Posicao(QStringLiteral("T.dtAdesao"), QStringLiteral("HI.datas")),
                      Posicao(QStringLiteral("T.dtAdesao"), QStringLiteral("EA.datas"))));
+    q.texto(QStringLiteral(
+        " select (select N.regionais from N)[Z.ix] as nmRegional, (select N.filiais from N)[Z.ix] as nmFilial, Z.cdContrato,"
+        " %1 as dtAdesao, %2 as dtSolicitacao, %3 as dtAtendida, Z.nmPessoa, Z.nmOperacao, Z.idOperacao, Z.idStatus, %4 as nmStatus,"
+        " Z.vlServico,"
+        " case when Z.kFamilia <> 1 then 'SEM INFORMAÇÃO' when Z.dtImpresso is not null then 'IMPRESSO'"
+        "  when Z.idPosVendaStatus = 6 then 'REJEITADO PELO TELEMARKETING'"
+        "  when Z.dtAtendida is null and Z.flRejeitada then 'REJEITADO PELO CPD'"
+        "  when Z.idPosVendaStatus is not null then 'PENDENTE IMPRESSÃO' else 'SEM INFORMAÇÃO' end as nmImpresso,"
+        " %5 as dtImpresso, %6 as dtEntregue, Z.nmDocumento, Z.nmUsuarioEntrega, Z.Cargo, Z.kOrdem, Z.idSolicitacao"
+        " from Z order by Z.kOrdem, Z.idSolicitacao")
+                .arg(Data(QStringLiteral("Z.dtAdesao")), Data(QStringLiteral("Z.dtSolicitacao")), Data(QStringLiteral("Z.dtAtendida")),
+                     NomeStatus(QStringLiteral("Z.idStatus")), Data(QStringLiteral("Z.dtImpresso")), Data(QStringLiteral("Z.dtEntregue"))));
     return q;
 }
 
