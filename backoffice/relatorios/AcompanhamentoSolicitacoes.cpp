@@ -194,6 +194,11 @@ const char *const kValor =
 const char *const kJuntaValores =
     " left join VV on VV.idVenda = T.idVenda left join VA on VA.idSolicitacao = T.idSolicitacao";
 
+// The listed contracts (K), read once from the requests T for the printing events and the booklets: each
+// contract and whether it has a sale in the set.
+const char *const kContratos =
+    ", K as (select T.cdContrato, bool_or(T.kFamilia = 1) as flVenda from T where T.cdContrato is not null group by T.cdContrato)";
+
 // The contracts' booklet-printing events (histories of type 8 or 9) for the sales of T: per contract, their
 // dates in ascending order and, at each, the date of the latest event (greatest history key) among those on
 // or after it. A sale's printing is then found by a binary search of its date in the contract's dates
@@ -203,7 +208,7 @@ const char *const kImpressao =
     "  from (select H.cdContrato, H.dtHistorico as dt,"
     "   max(H.idHistoricoContrato) over (partition by H.cdContrato order by H.dtHistorico desc) as idMaior"
     "   from cntHistoricoContrato H where H.idTipoHistorico in (8, 9) and H.dtHistorico is not null"
-    "    and H.cdContrato in (select TV.cdContrato from TV)) X"
+    "    and H.cdContrato in (select K.cdContrato from K where K.flVenda)) X"
     "  join cntHistoricoContrato HM on HM.idHistoricoContrato = X.idMaior group by X.cdContrato)";
 
 // The place (from 1) in the ascending timestamps %2 of the first one on or after %1: width_bucket counts
@@ -228,6 +233,7 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
     db::ConsultaMontada q(QStringLiteral("with "));
     Familias(q, f, Modo::Listagem, true);
     q.texto(QLatin1String(kValores));
+    q.texto(QLatin1String(kContratos));
     q.texto(QLatin1String(kImpressao));
     // The booklets delivered to the listed contracts, per contract in delivery order (date, then key): their
     // dates, documents and deliverers. A row of T shows the first delivered on or after its adhesion.
@@ -239,7 +245,7 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         "  join cntContrato CE on CE.idContrato = D.idContrato"
         "  join cntTipoDocumentoEntregue TD on TD.idTipo = D.idTipo"
         "  join tbgPessoa PR on PR.idPessoa = D.idPessoaRecebeu"
-        "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select T.cdContrato from T) group by CE.cdContrato)")
+        "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select K.cdContrato from K) group by CE.cdContrato)")
                 .arg(QLatin1String(ordem)));
     q.texto(QStringLiteral(
         // The branches the user sees: each one's place in the order by name (rk) and in their list by key (ix),
