@@ -62,7 +62,7 @@ QString Colunas(Modo m, int familia, const QString &cdContrato, const QString &a
                     .arg(familia)
                     .arg(cdContrato, adesao, venda, posVenda, plano);
     if (m == Modo::Listagem)
-        c += QStringLiteral(", F.nmFilial, F.nmRegional, trim(P.nmPessoa) as nmPessoa, trim(O.nmOperacao) as nmOperacao, S.dtSolicitacao,"
+        c += QStringLiteral(", trim(P.nmPessoa) as nmPessoa, trim(O.nmOperacao) as nmOperacao, S.dtSolicitacao,"
                             " S.dtAtendida, %1 as Cargo")
                  .arg(cargo);
     return c;
@@ -177,11 +177,13 @@ void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, boo
 
 // The service value of the sales (VV) and of the add-ons (VA): the detail rows joined to the set (one row
 // per sale in TV, one per request in TA) and summed once, so the planner sees the set's size and joins the
-// tables whole instead of looking each sale up.
+// tables whole instead of looking each sale up. The sales' sums run over their rows sorted by sale (a sum
+// over each sale's rows, its first row kept): grouped in a hash table, the planner cannot know how many
+// sales the set holds, and a year's sales outgrow the memory and go to disk.
 const char *const kValores =
-    ", VV as (select TV.idVenda, sum(CS.vlServico) as vlServico from TV"
+    ", VV as (select distinct on (TV.idVenda) TV.idVenda, sum(CS.vlServico) over (partition by TV.idVenda) as vlServico from TV"
     "  join comServicoVenda SV on SV.idVenda = TV.idVenda"
-    "  join cntServico CS on CS.idServico = SV.idServico group by TV.idVenda)"
+    "  join cntServico CS on CS.idServico = SV.idServico)"
     ", VA as (select TA.idSolicitacao, sum(CS.vlServico) as vlServico from TA"
     "  join cpdAditivo A on A.idSolicitacao = TA.idSolicitacao"
     "  join cntServico CS on CS.idServico = A.idServico group by TA.idSolicitacao)";
@@ -192,6 +194,11 @@ const char *const kValor =
 const char *const kJuntaValores =
     " left join VV on VV.idVenda = T.idVenda left join VA on VA.idSolicitacao = T.idSolicitacao";
 
+// The listed contracts (K), read once from the requests T for the printing events and the booklets: each
+// contract and whether it has a sale in the set.
+const char *const kContratos =
+    ", K as (select T.cdContrato, bool_or(T.kFamilia = 1) as flVenda from T where T.cdContrato is not null group by T.cdContrato)";
+
 // The contracts' booklet-printing events (histories of type 8 or 9) for the sales of T: per contract, their
 // dates in ascending order and, at each, the date of the latest event (greatest history key) among those on
 // or after it. A sale's printing is then found by a binary search of its date in the contract's dates
@@ -201,7 +208,7 @@ const char *const kImpressao =
     "  from (select H.cdContrato, H.dtHistorico as dt,"
     "   max(H.idHistoricoContrato) over (partition by H.cdContrato order by H.dtHistorico desc) as idMaior"
     "   from cntHistoricoContrato H where H.idTipoHistorico in (8, 9) and H.dtHistorico is not null"
-    "    and H.cdContrato in (select TV.cdContrato from TV)) X"
+    "    and H.cdContrato in (select K.cdContrato from K where K.flVenda)) X"
     "  join cntHistoricoContrato HM on HM.idHistoricoContrato = X.idMaior group by X.cdContrato)";
 
 // The place (from 1) in the ascending timestamps %2 of the first one on or after %1: width_bucket counts
@@ -226,6 +233,7 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
     db::ConsultaMontada q(QStringLiteral("with "));
     Familias(q, f, Modo::Listagem, true);
     q.texto(QLatin1String(kValores));
+    q.texto(QLatin1String(kContratos));
     q.texto(QLatin1String(kImpressao));
     // The booklets delivered to the listed contracts, per contract in delivery order (date, then key): their
     // dates, documents and deliverers. A row of T shows the first delivered on or after its adhesion.
@@ -237,20 +245,20 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         "  join cntContrato CE on CE.idContrato = D.idContrato"
         "  join cntTipoDocumentoEntregue TD on TD.idTipo = D.idTipo"
         "  join tbgPessoa PR on PR.idPessoa = D.idPessoaRecebeu"
-        "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select T.cdContrato from T) group by CE.cdContrato)")
+        "  where trim(TD.nmDocumento) = 'Carnê' and CE.cdContrato in (select K.cdContrato from K) group by CE.cdContrato)")
                 .arg(QLatin1String(ordem)));
     q.texto(QStringLiteral(
-        // The branches' and statuses' places in the order by name.
-        ", FR as (select F.idFilial, dense_rank() over (order by F.nmFilial) as rk from vwVisibilidadeFilialUsuario F"
-        "  where F.idUsuario = :usr)"));
+        // The branches the user sees: each one's place in the order by name (rk) and in their list by key (ix),
+        // and that list's names (N), which the rows take after they are sorted.
+        ", FR as (select F.idFilial, dense_rank() over (order by F.nmFilial) as rk, row_number() over (order by F.idFilial) as ix,"
+        "  F.nmFilial, F.nmRegional from vwVisibilidadeFilialUsuario F where F.idUsuario = :usr)"
+        ", N as (select array_agg(FR.nmFilial order by FR.ix) as filiais, array_agg(FR.nmRegional order by FR.ix) as regionais from FR)"));
+    // The rows sorted as they are read (Z) carry keys, dates and values; the texts made of them (the branch's
+    // names, dates, statuses) come after the sort, so that fewer bytes go through it.
     q.texto(QStringLiteral(
-        " select T.nmRegional, T.nmFilial, T.cdContrato, %1 as dtAdesao, %2 as dtSolicitacao, %3 as dtAtendida,"
-        " T.nmPessoa, T.nmOperacao, T.idOperacao, T.idStatus, %4 as nmStatus, %5 as vlServico,"
-        " case when T.kFamilia <> 1 then 'SEM INFORMAÇÃO' when IMP.dtHistorico is not null then 'IMPRESSO'"
-        "  when T.idPosVendaStatus = 6 then 'REJEITADO PELO TELEMARKETING'"
-        "  when T.dtAtendida is null and T.flRejeitada then 'REJEITADO PELO CPD'"
-        "  when T.idPosVendaStatus is not null then 'PENDENTE IMPRESSÃO' else 'SEM INFORMAÇÃO' end as nmImpresso,"
-        " %6 as dtImpresso, %7 as dtEntregue, EA.documentos[EN.n] as nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo,"
+        ", Z as (select FR.ix, T.cdContrato, T.dtAdesao, T.dtSolicitacao, T.dtAtendida, T.nmPessoa, T.nmOperacao, T.idOperacao, T.idStatus,"
+        " %1 as vlServico, T.kFamilia, T.idPosVendaStatus, T.flRejeitada, IMP.dtHistorico as dtImpresso, EA.datas[EN.n] as dtEntregue,"
+        " EA.documentos[EN.n] as nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo,"
         // By branch name, status name (ATENDIDO, AUDITADO, CONCLUÍDO SEM AUDITORIA, DIGITADO, REJEITADO) and contract
         // (an integer, nulls last), as one bigint key: the sort then compares a single value. The request tells
         // the rows of one contract apart, so the listing can be read in batches in this order.
@@ -258,9 +266,7 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         "  + (T.cdContrato is null)::integer) * 4294967296 + coalesce(T.cdContrato, 0)::bigint + 2147483648 as kOrdem,"
         " T.idSolicitacao"
         " from T join FR on FR.idFilial = T.idFilial")
-                .arg(Data(QStringLiteral("T.dtAdesao")), Data(QStringLiteral("T.dtSolicitacao")), Data(QStringLiteral("T.dtAtendida")),
-                     NomeStatus(QStringLiteral("T.idStatus")), QLatin1String(kValor), Data(QStringLiteral("IMP.dtHistorico")),
-                     Data(QStringLiteral("EA.datas[EN.n]"))));
+                .arg(QLatin1String(kValor)));
     q.texto(QLatin1String(kJuntaValores));
     q.texto(QStringLiteral(
         // The printing of a sale and the booklet of a row, each looked up in its contract's dates.
@@ -269,9 +275,21 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         " left join EA on EA.cdContrato = T.cdContrato"
         " cross join lateral (select %2 as n) EN"
         " left join vwUsuario U on U.idUsuario = EA.usuarios[EN.n]"
-        " order by kOrdem, T.idSolicitacao")
+        " order by kOrdem, T.idSolicitacao)")
                 .arg(Posicao(QStringLiteral("T.dtAdesao"), QStringLiteral("HI.datas")),
                      Posicao(QStringLiteral("T.dtAdesao"), QStringLiteral("EA.datas"))));
+    q.texto(QStringLiteral(
+        " select (select N.regionais from N)[Z.ix] as nmRegional, (select N.filiais from N)[Z.ix] as nmFilial, Z.cdContrato,"
+        " %1 as dtAdesao, %2 as dtSolicitacao, %3 as dtAtendida, Z.nmPessoa, Z.nmOperacao, Z.idOperacao, Z.idStatus, %4 as nmStatus,"
+        " Z.vlServico,"
+        " case when Z.kFamilia <> 1 then 'SEM INFORMAÇÃO' when Z.dtImpresso is not null then 'IMPRESSO'"
+        "  when Z.idPosVendaStatus = 6 then 'REJEITADO PELO TELEMARKETING'"
+        "  when Z.dtAtendida is null and Z.flRejeitada then 'REJEITADO PELO CPD'"
+        "  when Z.idPosVendaStatus is not null then 'PENDENTE IMPRESSÃO' else 'SEM INFORMAÇÃO' end as nmImpresso,"
+        " %5 as dtImpresso, %6 as dtEntregue, Z.nmDocumento, Z.nmUsuarioEntrega, Z.Cargo, Z.kOrdem, Z.idSolicitacao"
+        " from Z order by Z.kOrdem, Z.idSolicitacao")
+                .arg(Data(QStringLiteral("Z.dtAdesao")), Data(QStringLiteral("Z.dtSolicitacao")), Data(QStringLiteral("Z.dtAtendida")),
+                     NomeStatus(QStringLiteral("Z.idStatus")), Data(QStringLiteral("Z.dtImpresso")), Data(QStringLiteral("Z.dtEntregue"))));
     return q;
 }
 
