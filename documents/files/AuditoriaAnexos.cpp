@@ -4,7 +4,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/report/RowSource.h"
-#include "documents/files/CursorDeLeitura.h"
+#include "core/db/CursorMantido.h"
 #include "documents/files/LeituraBruta.h"
 
 #include <QHash>
@@ -37,7 +37,7 @@ const char *const kJuncoes =
 // cursor again from its start. Each value is converted when the report reads it.
 class LotesDoRelatorio : public report::RowSource {
 public:
-    explicit LotesDoRelatorio(std::unique_ptr<documentos::CursorDeLeitura> cursor) : m_cursor(std::move(cursor)) {}
+    explicit LotesDoRelatorio(std::unique_ptr<db::CursorMantido> cursor) : m_cursor(std::move(cursor)) {}
     int fieldIndex(const QString &name) override
     {
         nomes();
@@ -105,7 +105,7 @@ private:
             seek(0);
     }
 
-    std::unique_ptr<documentos::CursorDeLeitura> m_cursor;
+    std::unique_ptr<db::CursorMantido> m_cursor;
     db::ResultadoBruto m_lote, m_anterior;
     int m_inicio = 0, m_inicioAnterior = 0;   // numbers of the first rows of the two batches
     bool m_lido = false;
@@ -156,7 +156,7 @@ LeituraAuditoria::LeituraAuditoria(const FiltroAuditoria &f, db::Connection *con
     // A contract without files has one row, after the files of its number (a null time sorts last); the
     // contract tells apart the rows of several contracts under one number that are equal in the rest.
     c.texto(QStringLiteral(" order by C.cdContrato, A.dtAnexado, A.idArquivoAnexoContrato, C.idContrato"));
-    m_cursor = std::make_unique<documentos::CursorDeLeitura>(c.sql(), c.valores(), conexao);
+    m_cursor = std::make_unique<db::CursorMantido>(c.sql(), c.valores(), QStringLiteral("qv_leitura"), conexao);
 }
 
 LeituraAuditoria::~LeituraAuditoria() = default;
@@ -282,7 +282,7 @@ db::ConsultaMontada ConsultaRelatorioAnexos(const FiltroRelatorioAnexos &f)
 std::unique_ptr<report::RowSource> AbreRelatorioAnexos(const FiltroRelatorioAnexos &f)
 {
     const db::ConsultaMontada c = ConsultaRelatorioAnexos(f);
-    return std::make_unique<LotesDoRelatorio>(std::make_unique<documentos::CursorDeLeitura>(c.sql(), c.valores()));
+    return std::make_unique<LotesDoRelatorio>(std::make_unique<db::CursorMantido>(c.sql(), c.valores(), QStringLiteral("qv_leitura")));
 }
 
 } // namespace auditoria

@@ -9,8 +9,7 @@
 #include <QString>
 #include <memory>
 
-namespace db { class ConsultaMontada; class Connection; }
-namespace documentos { class CursorDeLeitura; }
+namespace db { class ConsultaMontada; class Connection; class CursorMantido; }
 namespace report { class RowSource; }
 
 namespace auditoria {
@@ -42,7 +41,7 @@ public:
     bool fim() const;
 
 private:
-    std::unique_ptr<documentos::CursorDeLeitura> m_cursor;
+    std::unique_ptr<db::CursorMantido> m_cursor;
 };
 
 // Every row of the audit at once, in the list's order (for a few rows; the screen reads them as it scrolls).

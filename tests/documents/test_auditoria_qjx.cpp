@@ -6,7 +6,7 @@
 #include "documents/archive/frmCadProtocoloQJX.h"
 #include "documents/files/Acervo.h"
 #include "documents/files/AuditoriaAnexos.h"
-#include "documents/files/CursorDeLeitura.h"
+#include "core/db/CursorMantido.h"
 #include "documents/files/ImpressaoAcervo.h"
 #include "documents/files/ModeloAuditoria.h"
 #include "documents/files/frmAuditaAnexosDoContrato.h"
@@ -312,7 +312,7 @@ TEST_F(AuditoriaEmLotes, CursorPerdidoComATransacao)
 {
     db::Connection *c = db::mainConnection();
     c->begin();
-    documentos::CursorDeLeitura cursor(QStringLiteral("select g from generate_series(1, :n) g order by g"), {{QStringLiteral("n"), 5}});
+    db::CursorMantido cursor(QStringLiteral("select g from generate_series(1, :n) g order by g"), {{QStringLiteral("n"), 5}}, QStringLiteral("qv_teste"));
     const db::ResultadoBruto primeiras = cursor.proximas(2);
     c->rollback();
     const db::ResultadoBruto resto = cursor.proximas(10);
