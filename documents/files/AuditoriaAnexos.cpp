@@ -23,7 +23,6 @@ const char *const kColunasAnexo =
     " (select trim(UA.nmPessoa) from tbgPessoa UA where UA.idPessoa = K.idUsuarioAnexou) as nmUsuarioAnexou,"
     " (select trim(UD.nmPessoa) from tbgPessoa UD where UD.idPessoa = K.idUsuarioAuditou) as nmUsuarioAuditou";
 
-
 // What the names of a batch's rows K are looked up from (a person's name, one row at a time, in the subqueries
 // of the columns).
 const char *const kJuncoesDoLote =
@@ -62,7 +61,7 @@ void depoisDe(db::ConsultaMontada &c, const UltimaLinha &k)
 // contract number's index) only as far as the batch goes; the names are then looked up for them alone. Each
 // batch is a statement of its own, so nothing is held on the server between two batches.
 db::ResultadoBruto leLoteDeAnexos(db::ConsultaMontada chaves, const UltimaLinha &k, int n, const char *colunas,
-                        db::Connection *conexao)
+                                  db::Connection *conexao)
 {
     depoisDe(chaves, k);
     chaves.texto(QStringLiteral(" order by C.cdContrato, A.dtAnexado, A.idArquivoAnexoContrato, C.idContrato"
@@ -73,9 +72,9 @@ db::ResultadoBruto leLoteDeAnexos(db::ConsultaMontada chaves, const UltimaLinha 
              QStringLiteral(") K") + QLatin1String(kJuncoesDoLote) +
              QStringLiteral(" order by K.cdContrato, K.dtAnexado, K.idArquivoAnexoContrato, K.idContrato"));
     q.bind(chaves.valores());
-    // Planned once for the connection (every batch after the first has the same text): a batch costs its rows.
+    // Prepared once for the connection (the batches after the first have one text), so the server may keep
+    // its plan: a batch then costs its rows.
     return q.abreBruto();
-
 }
 
 // The keys of the last row of a batch (none when it is empty), the time as the server wrote it, to the
@@ -202,7 +201,7 @@ private:
 // from the first. Each value is converted when the report reads it.
 class LotesDoRelatorio : public report::RowSource {
 public:
-    explicit LotesDoRelatorio(const FiltroRelatorioAnexos &f) : m_cursor(std::make_unique<LeituraRelatorio>(f)) {}
+    explicit LotesDoRelatorio(const FiltroRelatorioAnexos &f) : m_leitura(std::make_unique<LeituraRelatorio>(f)) {}
     int fieldIndex(const QString &name) override
     {
         nomes();
@@ -216,7 +215,7 @@ public:
             return false;
         if (!m_lido || row < m_inicioAnterior)
             recomeca();
-        while (row >= m_inicio + m_lote.linhas() && !m_cursor->fim())
+        while (row >= m_inicio + m_lote.linhas() && !m_leitura->fim())
             leProximo();
         if (row >= m_inicio && row < m_inicio + m_lote.linhas()) {
             m_atual = &m_lote;
@@ -246,10 +245,10 @@ private:
     void recomeca()
     {
         if (m_lido)
-            m_cursor->voltaAoInicio();
+            m_leitura->voltaAoInicio();
         m_lido = true;
         m_anterior = db::ResultadoBruto();
-        m_lote = m_cursor->proximas(kLote);
+        m_lote = m_leitura->proximas(kLote);
         m_inicioAnterior = m_inicio = 0;
         if (m_nomes.isEmpty())
             for (int k = 0; k < m_lote.colunas(); ++k) {
@@ -262,7 +261,7 @@ private:
         m_inicioAnterior = m_inicio;
         m_inicio += m_lote.linhas();
         m_anterior = std::move(m_lote);
-        m_lote = m_cursor->proximas(kLote);
+        m_lote = m_leitura->proximas(kLote);
     }
     void nomes()
     {
@@ -270,7 +269,7 @@ private:
             seek(0);
     }
 
-    std::unique_ptr<LeituraRelatorio> m_cursor;
+    std::unique_ptr<LeituraRelatorio> m_leitura;
     db::ResultadoBruto m_lote, m_anterior;
     int m_inicio = 0, m_inicioAnterior = 0;   // numbers of the first rows of the two batches
     bool m_lido = false;
