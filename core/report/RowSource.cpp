@@ -32,56 +32,25 @@ QVariant QueryRows::value(int col) const
 
 namespace {
 
-// Cursor names are the session's own: one counter for the process is enough to keep them apart.
-std::atomic<int> g_cursores{0};
+QString ordenada(QString sql, const QStringList &keys)
+{
+    while (sql.trimmed().endsWith(u';'))
+        sql = sql.trimmed().chopped(1);
+    return QStringLiteral("select * from (\n%1\n) qv_lote order by %2").arg(sql, keys.join(QStringLiteral(", ")));
+}
 
 } // namespace
 
 QueryBatches::QueryBatches(QString sql, QVariantMap params, QStringList keyFields, int batchSize,
                            db::Connection *connection)
-    : m_sql(std::move(sql)), m_params(std::move(params)), m_keys(std::move(keyFields)),
-      m_batchSize(qMax(1, batchSize)), m_conn(connection), m_cursor(QStringLiteral("qv_lote_%1").arg(++g_cursores))
+    : m_keys(std::move(keyFields)), m_batchSize(qMax(1, batchSize)),
+      m_cursor(ordenada(std::move(sql), m_keys), std::move(params), QStringLiteral("qv_lote"), connection)
 {
-    while (m_sql.trimmed().endsWith(u';'))
-        m_sql = m_sql.trimmed().chopped(1);
     if (m_keys.isEmpty())
         throw ReportError(QStringLiteral("Consulta em lotes sem campos de ordem."));
 }
 
-QueryBatches::~QueryBatches() { closeCursor(); }
-
-db::Connection *QueryBatches::connection() const { return m_conn ? m_conn : db::mainConnection(); }
-
-void QueryBatches::closeCursor() noexcept
-{
-    if (!m_open)
-        return;
-    m_open = false;
-    db::Connection *c = connection();
-    if (!c || !c->isOpen() || c->generation() != m_generation)
-        return;
-    try {
-        c->exec(QStringLiteral("close %1").arg(m_cursor));
-    } catch (...) {
-        // Gone already (with its transaction), or the transaction failed: the server drops it then.
-    }
-}
-
-void QueryBatches::declare()
-{
-    db::Connection *c = connection();
-    db::Query d(c);
-    d.setSQL(QStringLiteral("declare %1 scroll cursor with hold for select * from (\n%2\n) qv_lote order by %3")
-                 .arg(m_cursor, m_sql, m_keys.join(QStringLiteral(", "))));
-    d.bind(m_params);
-    // A held cursor's rows are all computed when it is declared: planned for these values, sorted in memory.
-    d.setModoRelatorio(true);
-    d.execSQL();
-    m_open = true;
-    m_generation = c->generation();
-    if (m_position > 0)
-        c->exec(QStringLiteral("move absolute %1 in %2").arg(m_position).arg(m_cursor));
-}
+QueryBatches::~QueryBatches() = default;
 
 void QueryBatches::restart()
 {
@@ -91,17 +60,7 @@ void QueryBatches::restart()
     m_end = false;
     m_cur = nullptr;
     m_started = true;
-    if (m_open && m_position > 0) {
-        db::Connection *c = connection();
-        try {
-            c->exec(QStringLiteral("move absolute 0 in %1").arg(m_cursor));
-        } catch (const db::DbError &e) {
-            if (e.sqlState() != QLatin1String("34000"))
-                throw;
-            m_open = false;   // declared again from the start by the next read
-        }
-    }
-    m_position = 0;
+    m_cursor.voltaAoInicio();
     fetch();
 }
 
@@ -109,25 +68,8 @@ bool QueryBatches::fetch()
 {
     if (m_end)
         return false;
-    db::Connection *conn = connection();
-    if (!conn)
-        throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
-    db::Query q(conn);
-    q.setSQL(QStringLiteral("fetch forward %1 from %2").arg(m_batchSize).arg(m_cursor));
     Batch batch;
-    for (int tentativa = 0;; ++tentativa) {
-        try {
-            if (!m_open || conn->generation() != m_generation)
-                declare();
-            batch.raw = q.abreBruto();
-            break;
-        } catch (const db::DbError &e) {
-            // The cursor went with the transaction that declared it, or with a lost connection.
-            if (tentativa > 0 || e.sqlState() != QLatin1String("34000"))
-                throw;
-            m_open = false;
-        }
-    }
+    batch.raw = m_cursor.proximas(m_batchSize);
     ++m_reads;
     const int n = batch.raw.linhas(), cols = batch.raw.colunas();
     if (m_names.isEmpty()) {
@@ -141,8 +83,7 @@ bool QueryBatches::fetch()
                 throw ReportError(QStringLiteral("Campo de ordem ausente da consulta: %1").arg(k));
         }
     }
-    m_position += n;
-    if (n < m_batchSize)
+    if (m_cursor.fim())
         m_end = true;
     if (n == 0)
         return false;

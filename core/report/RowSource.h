@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/db/Connection.h"
+#include "core/db/CursorMantido.h"
 
 namespace db { class Query; }
 
@@ -71,18 +72,9 @@ private:
     };
     bool fetch();                       // reads the next batch; false at the end
     void restart();
-    void declare();                     // opens the cursor and moves it past the rows already read
-    void closeCursor() noexcept;
-    db::Connection *connection() const;
-    QString m_sql;
-    QVariantMap m_params;
     QStringList m_keys;
     int m_batchSize;
-    db::Connection *m_conn;
-    QString m_cursor;                   // name of the server-side cursor
-    bool m_open = false;                // the cursor is declared on the server
-    int m_generation = -1;              // the connection's generation the cursor belongs to
-    qint64 m_position = 0;              // rows fetched from the cursor since its start
+    db::CursorMantido m_cursor;         // the query in the keys' order, on the server
     QStringList m_names;
     QHash<QString, int> m_index;        // lower-case name -> column
     std::deque<Batch> m_batches;

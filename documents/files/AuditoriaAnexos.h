@@ -8,9 +8,11 @@
 #include <QPair>
 #include <QString>
 #include <memory>
+#include <optional>
 
-namespace db { class ConsultaMontada; class Connection; }
-namespace documentos { class CursorDeLeitura; }
+#include "core/db/Connection.h"
+
+namespace db { class Connection; }
 namespace report { class RowSource; }
 
 namespace auditoria {
@@ -31,8 +33,16 @@ struct LinhaAuditoria {
 // 1 not attached, 2 attached but not audited, 3 audited and approved, 4 audited and rejected.
 int MarcaDoAnexo(const TcntArquivoAnexoContrato &a);
 
+// The keys of the last row read, where the next batch starts (no number yet: none read).
+struct UltimaLinha {
+    std::optional<qint64> cdContrato;
+    int idAnexo = 0, idContrato = 0;   // attachment 0: a contract without files
+    QString dtAnexado;                 // as the server wrote it
+};
+
 // The audit's rows a batch at a time, in the list's order (contract number, attachment time, attachment,
-// contract), from a cursor on the server: a reader holds only the rows it keeps.
+// contract), each batch read after the keys of the last row read: a reader holds only the rows it keeps, and
+// the server computes only the batch asked for (rows changed between batches are read as they are then).
 class LeituraAuditoria {
 public:
     explicit LeituraAuditoria(const FiltroAuditoria &f, db::Connection *conexao = nullptr);
@@ -42,7 +52,12 @@ public:
     bool fim() const;
 
 private:
-    std::unique_ptr<documentos::CursorDeLeitura> m_cursor;
+    db::ResultadoBruto lote(int n);
+
+    FiltroAuditoria m_filtro;
+    db::Connection *m_conexao;
+    UltimaLinha m_ultima;
+    bool m_fim = false;
 };
 
 // Every row of the audit at once, in the list's order (for a few rows; the screen reads them as it scrolls).
@@ -60,10 +75,9 @@ struct FiltroRelatorioAnexos {
     QString cdContrato;
 };
 // The report's rows ("Relatorio"), in the report's order: by the branches' regional, administrative branch
-// and name, then contract number, attachment time, attachment and contract. They are read from a cursor on
-// the server a batch at a time as the report asks for them; only the batch read and the one before it are held.
+// and name, then contract number, attachment time, attachment and contract. They are read a batch at a time as
+// the report asks for them, each batch after the keys of the last row read (a branch at a time); only the batch
+// read and the one before it are held.
 std::unique_ptr<report::RowSource> AbreRelatorioAnexos(const FiltroRelatorioAnexos &f);
-// The report's statement, in the report's order, and its values.
-db::ConsultaMontada ConsultaRelatorioAnexos(const FiltroRelatorioAnexos &f);
 
 } // namespace auditoria

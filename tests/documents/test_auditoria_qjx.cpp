@@ -6,7 +6,7 @@
 #include "documents/archive/frmCadProtocoloQJX.h"
 #include "documents/files/Acervo.h"
 #include "documents/files/AuditoriaAnexos.h"
-#include "documents/files/CursorDeLeitura.h"
+#include "core/db/CursorMantido.h"
 #include "documents/files/ImpressaoAcervo.h"
 #include "documents/files/ModeloAuditoria.h"
 #include "documents/files/frmAuditaAnexosDoContrato.h"
@@ -128,6 +128,15 @@ TEST_F(AuditoriaEQJX, OrdemDaAuditoria)
     EXPECT_TRUE(listados.first().startsWith(QStringLiteral("908:"))) << "999 before 1001, as numbers";
     EXPECT_EQ(listados.last(), QStringLiteral("907:0"));
     EXPECT_EQ(anexadoD, QDateTime(QDate(2026, 12, 1), QTime(8, 30, 0, 0)));
+    // A row at a time, each batch starting after the one before: between the files of one contract a
+    // microsecond apart, between two contracts under one number, after a contract without files.
+    auditoria::LeituraAuditoria umaAUma(f);
+    QStringList lidos;
+    for (int i = 0; i < 20 && !umaAUma.fim(); ++i)
+        for (const auto &l : umaAUma.proximas(1))
+            lidos << QStringLiteral("%1:%2").arg(l.anexo.idContrato).arg(l.anexo.idArquivoAnexoContrato);
+    EXPECT_EQ(lidos.join(QLatin1Char(',')), esperado);
+    EXPECT_TRUE(umaAUma.fim());
 }
 
 // "Auditar" on the screen: approved or rejected by the second question; a second audit is refused, also
@@ -312,7 +321,7 @@ TEST_F(AuditoriaEmLotes, CursorPerdidoComATransacao)
 {
     db::Connection *c = db::mainConnection();
     c->begin();
-    documentos::CursorDeLeitura cursor(QStringLiteral("select g from generate_series(1, :n) g order by g"), {{QStringLiteral("n"), 5}});
+    db::CursorMantido cursor(QStringLiteral("select g from generate_series(1, :n) g order by g"), {{QStringLiteral("n"), 5}}, QStringLiteral("qv_teste"));
     const db::ResultadoBruto primeiras = cursor.proximas(2);
     c->rollback();
     const db::ResultadoBruto resto = cursor.proximas(10);

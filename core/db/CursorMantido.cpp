@@ -1,10 +1,10 @@
-#include "documents/files/CursorDeLeitura.h"
+#include "core/db/CursorMantido.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
 
 #include <atomic>
 
-namespace documentos {
+namespace db {
 
 namespace {
 
@@ -12,28 +12,28 @@ namespace {
 std::atomic<int> g_cursores{0};
 
 // The server no longer knows the cursor (it went with its transaction).
-bool cursorPerdido(const db::DbError &e) { return e.sqlState() == QLatin1String("34000"); }
+bool cursorPerdido(const DbError &e) { return e.sqlState() == QLatin1String("34000"); }
 
 } // namespace
 
-CursorDeLeitura::CursorDeLeitura(QString sql, QVariantMap valores, db::Connection *conexao)
+CursorMantido::CursorMantido(QString sql, QVariantMap valores, const QString &prefixo, Connection *conexao)
     : m_sql(std::move(sql)), m_valores(std::move(valores)), m_conexao(conexao),
-      m_nome(QStringLiteral("qv_leitura_%1").arg(++g_cursores))
+      m_nome(QStringLiteral("%1_%2").arg(prefixo).arg(++g_cursores))
 {
     while (m_sql.trimmed().endsWith(u';'))
         m_sql = m_sql.trimmed().chopped(1);
 }
 
-CursorDeLeitura::~CursorDeLeitura() { fecha(); }
+CursorMantido::~CursorMantido() { fecha(); }
 
-db::Connection *CursorDeLeitura::conexao() const { return m_conexao ? m_conexao : db::mainConnection(); }
+Connection *CursorMantido::conexao() const { return m_conexao ? m_conexao : mainConnection(); }
 
-void CursorDeLeitura::fecha() noexcept
+void CursorMantido::fecha() noexcept
 {
     if (!m_aberto)
         return;
     m_aberto = false;
-    db::Connection *c = conexao();
+    Connection *c = conexao();
     if (!c || !c->isOpen() || c->generation() != m_geracao)
         return;
     try {
@@ -43,14 +43,15 @@ void CursorDeLeitura::fecha() noexcept
     }
 }
 
-void CursorDeLeitura::declara()
+void CursorMantido::declara()
 {
-    db::Connection *c = conexao();
+    Connection *c = conexao();
     if (!c)
-        throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
-    db::Query d(c);
+        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    Query d(c);
     d.setSQL(QStringLiteral("declare %1 scroll cursor with hold for\n%2").arg(m_nome, m_sql));
     d.bind(m_valores);
+    // A held cursor's rows are all computed when it is declared: planned for these values.
     d.setModoRelatorio(true);
     d.execSQL();
     m_aberto = true;
@@ -59,45 +60,47 @@ void CursorDeLeitura::declara()
         c->exec(QStringLiteral("move absolute %1 in %2").arg(m_posicao).arg(m_nome));
 }
 
-db::ResultadoBruto CursorDeLeitura::proximas(int n)
+ResultadoBruto CursorMantido::proximas(int n)
 {
-    db::Connection *c = conexao();
+    Connection *c = conexao();
     if (!c)
-        throw db::DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
-    db::Query q(c);
-    q.setSQL(QStringLiteral("fetch forward %1 from %2").arg(qMax(1, n)).arg(m_nome));
-    db::ResultadoBruto lote;
+        throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
+    n = qMax(1, n);
+    Query q(c);
+    q.setSQL(QStringLiteral("fetch forward %1 from %2").arg(n).arg(m_nome));
+    ResultadoBruto lote;
     for (int tentativa = 0;; ++tentativa) {
         try {
             if (!m_aberto || c->generation() != m_geracao)
                 declara();
             lote = q.abreBruto();
             break;
-        } catch (const db::DbError &e) {
+        } catch (const DbError &e) {
+            // The cursor went with the transaction that declared it, or with a lost connection.
             if (tentativa > 0 || !cursorPerdido(e))
                 throw;
             m_aberto = false;
         }
     }
     m_posicao += lote.linhas();
-    if (lote.linhas() < qMax(1, n))
+    if (lote.linhas() < n)
         m_fim = true;
     return lote;
 }
 
-void CursorDeLeitura::voltaAoInicio()
+void CursorMantido::voltaAoInicio()
 {
     m_fim = false;
     if (m_aberto && m_posicao > 0 && conexao()->generation() == m_geracao) {
         try {
             conexao()->exec(QStringLiteral("move absolute 0 in %1").arg(m_nome));
-        } catch (const db::DbError &e) {
+        } catch (const DbError &e) {
             if (!cursorPerdido(e))
                 throw;
-            m_aberto = false;   // declared again by the next reading
+            m_aberto = false;   // declared again from the start by the next reading
         }
     }
     m_posicao = 0;
 }
 
-} // namespace documentos
+} // namespace db

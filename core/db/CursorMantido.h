@@ -1,0 +1,45 @@
+#pragma once
+// A statement read a batch at a time from a held server-side cursor, each batch as the server sent it
+// (db::ResultadoBruto), so a reader of many rows holds one batch and never the whole result. The cursor is
+// declared WITH HOLD with the statement's values bound, planned as a report's statement: it outlives the
+// transactions of the connection (a write committed between two batches leaves it open), and its rows are
+// computed when it is declared. It is closed with the object; one lost with the transaction that declared it,
+// or with the connection, is declared again and moved back to where the reading was.
+#include "core/db/Connection.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace db {
+
+class CursorMantido {
+public:
+    // `prefixo` starts the cursor's name (a number of the process follows it).
+    CursorMantido(QString sql, QVariantMap valores, const QString &prefixo, Connection *conexao = nullptr);
+    ~CursorMantido();
+    CursorMantido(const CursorMantido &) = delete;
+    CursorMantido &operator=(const CursorMantido &) = delete;
+
+    // The next rows, `n` at most: fewer at the end and none past it (the columns are named all the same).
+    ResultadoBruto proximas(int n);
+    // The reading starts again from the first row (the rows are not computed again).
+    void voltaAoInicio();
+    // Every row was read.
+    bool fim() const { return m_fim; }
+
+private:
+    void declara();
+    void fecha() noexcept;
+    Connection *conexao() const;
+
+    QString m_sql;
+    QVariantMap m_valores;
+    Connection *m_conexao;
+    QString m_nome;
+    bool m_aberto = false;
+    int m_geracao = -1;      // the connection's generation the cursor was declared in
+    qint64 m_posicao = 0;    // rows read since the first
+    bool m_fim = false;
+};
+
+} // namespace db
