@@ -1,13 +1,16 @@
 // The physical archive's two long lists, each beside the raw read of the same rows: the moving screen's
-// left list of `contratos` unboxed contracts of a regional, and the document management's union over
-// `solicitacoes` attended requests, the latter also beside the plain read of its own rows and columns.
-// Ten times the data: 1000000 2000000; the peak memory is printed after each list. With QV_BENCH_PLANO set,
-// the document management statement's plan as it ran is printed last.
+// left list of `contratos` unboxed contracts of a regional (its first page shown, then the list scrolled to
+// its end), and the document management's union over `solicitacoes` attended requests, the latter also
+// beside the plain read of its own rows and columns. Ten times the data: 1000000 2000000; the peak memory is
+// printed after each list (the left list's with its first page shown and scrolled to its end). With
+// QV_BENCH_PLANO set, the plans as they ran of a page of the left list and of the document management's
+// statement are printed too.
 //   bench_arquivo_fisico [contratos=100000] [solicitacoes=200000]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
 #include "documents/archive/GerenciamentoDocumentos.h"
 #include "documents/archive/frmContratosNaCaixa.h"
+#include "documents/archive/ModeloSemCaixa.h"
 #include "documents/archive/frmGerenciamentoDeDocumentos.h"
 #include "core/Local.h"
 #include "core/db/Query.h"
@@ -15,7 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QListWidget>
+#include <QListView>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -62,16 +65,44 @@ int main(int argc, char **argv)
     env.owner.exec(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (60, 1); analyze segVisibilidadeFilial"));
     testsupport::MessageRecorder rec;
 
+    // The left list as the screen shows it after a move (its first page read and painted), then scrolled to
+    // its end as a user would (each page read as the view reaches the end), beside the raw read of every row.
     TfrmCadContratoNaCaixa f;
-    f.idRegional = 1;
+    f.show();
+    QApplication::processEvents();
     QElapsedTimer t;
-    t.start();
+    t.restart();
     f.MontaSemCaixa();
-    const double lista = t.nsecsElapsed() / 1e6;
+    QApplication::processEvents();
+    const double primeira = t.nsecsElapsed() / 1e6;
+    const int linhasPrimeira = f.SemCaixa->rowCount();
+    const long picoMostrada = testsupport::peakKb() / 1024;
+    t.restart();
+    while (f.SemCaixa->canFetchMore(QModelIndex())) {
+        f.lstSemCaixa->scrollToBottom();
+        QApplication::processEvents();
+    }
+    const double lista = t.nsecsElapsed() / 1e6 + primeira;
+    const long picoRolada = testsupport::peakKb() / 1024;
     const double bruto = leBruto(*db::mainConnection(),
                                  QStringLiteral("select idContrato, cdContrato::text from cntContrato where idCaixa is null"));
-    std::printf("left list: %d unboxed contracts in %.1f ms; raw read %.1f ms; ratio %.2f; peak memory %ld MB\n",
-                f.lstSemCaixa->count(), lista, bruto, lista / bruto, testsupport::peakKb() / 1024);
+    if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
+        // a page past the middle, as it ran
+        db::Query e(db::mainConnection());
+        e.setSQL(QStringLiteral("explain (analyze, buffers) ") + arquivo::SqlSemCaixa(true));
+        e.bind(QStringLiteral("r"), 1);
+        e.bind(QStringLiteral("usu"), 60);
+        e.bind(QStringLiteral("cd"), 100000 + contratos / 2);
+        e.bind(QStringLiteral("id"), contratos / 2);
+        e.bind(QStringLiteral("n"), f.SemCaixa->MaiorPagina);
+        e.open();
+        for (e.first(); !e.eof(); e.next())
+            std::printf("%s\n", qPrintable(e.field(0).asString()));
+    }
+    std::printf("left list: first %d lines shown in %.1f ms, ratio %.3f; scrolled to its end, %d unboxed contracts in %.1f ms;"
+                " raw read %.1f ms; ratio %.2f; peak memory %ld MB shown, %ld MB scrolled to its end\n",
+                linhasPrimeira, primeira, primeira / bruto, f.SemCaixa->rowCount(), lista, bruto, lista / bruto, picoMostrada,
+                picoRolada);
 
     // The list, its own statement read raw (the server's share), the plain read of its rows and columns stored
     // in a table, and the plain read of the requests with their contract numbers: medians of three runs.

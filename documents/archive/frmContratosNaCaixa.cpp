@@ -1,6 +1,7 @@
 #include "documents/archive/frmContratosNaCaixa.h"
 #include "documents/archive/ArquivoFisico.h"
 #include "documents/archive/ListasDaCaixa.h"
+#include "documents/archive/ModeloSemCaixa.h"
 #include "contracts/busca/frmLocalizaContrato.h"
 #include "core/Local.h"
 #include "core/MetadadosTelas.h"
@@ -10,6 +11,7 @@
 #include "core/ui/MessageSink.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -17,10 +19,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QV_REGISTRA_TELA(TfrmCadContratoNaCaixa);
 QV_REGISTRA_TELA(TfrmLocalizaCaixaContrato);
@@ -65,11 +69,14 @@ TfrmCadContratoNaCaixa::TfrmCadContratoNaCaixa(QWidget *parent) : TfrmSimples(pa
     lblNaCaixa = new QLabel(QStringLiteral("Contratos Nesta Caixa"), this);
     lblNaCaixa->setObjectName(QStringLiteral("lblNaCaixa"));
     grade->addWidget(lblNaCaixa, 0, 2);
-    lstSemCaixa = new QListWidget(this);
+    lstSemCaixa = new QListView(this);
     lstSemCaixa->setObjectName(QStringLiteral("lstSemCaixa"));
+    SemCaixa = new arquivo::ModeloSemCaixa(this);
+    SemCaixa->Executa = [this](const std::function<void()> &leitura) { ExecutaAcao(leitura); };
+    lstSemCaixa->setModel(SemCaixa);
     lstNaCaixa = new QListWidget(this);
     lstNaCaixa->setObjectName(QStringLiteral("lstNaCaixa"));
-    for (QListWidget *l : {lstSemCaixa, lstNaCaixa}) {
+    for (QListView *l : {lstSemCaixa, static_cast<QListView *>(lstNaCaixa)}) {
         l->setSelectionMode(QAbstractItemView::ExtendedSelection);
         l->setFont(fixa);
         l->setUniformItemSizes(true);
@@ -178,32 +185,18 @@ void TfrmCadContratoNaCaixa::MontaNaCaixa()
 
 void TfrmCadContratoNaCaixa::MontaSemCaixa()
 {
-    lstSemCaixa->clear();
-    db::Query q(db::mainConnection());
-    q.setSQL(QStringLiteral("select C.idContrato, rtrim(C.cdContrato::text) || ' - ' || trim(P.nmPessoa) as texto"
-                            " from cntContrato C join tbgFilial F on F.idFilial = C.idFilial"
-                            " join tbgPessoa P on P.idPessoa = C.idPessoa"
-                            " where C.idCaixa is null and C.dtAdesao >= '2012-07-01' and F.idRegional = :r"
-                            " and exists (select 1 from segVisibilidadeFilial VF where VF.idFilial = F.idFilial and VF.idUsuario = :usu) order by ") + arquivo::OrdemDoContrato(QStringLiteral("C.cdContrato")));
-    q.bind(QStringLiteral("r"), idRegional);
-    q.bind(QStringLiteral("usu"), Local->idUsuario);
-    q.open();
-    lstSemCaixa->setUpdatesEnabled(false);
-    for (q.first(); !q.eof(); q.next()) {
-        auto *it = new QListWidgetItem(q.field(1).asString());
-        it->setData(Qt::UserRole, q.field(0).asInteger());
-        lstSemCaixa->addItem(it);
-    }
-    lstSemCaixa->setUpdatesEnabled(true);
+    SemCaixa->Abre(idRegional, Local->idUsuario);
 }
 
 namespace {
-QList<int> Selecionados(QListWidget *l)
+// The keys of the selected lines, in the list's order.
+QList<int> Selecionados(QListView *l)
 {
+    QModelIndexList linhas = l->selectionModel()->selectedIndexes();
+    std::sort(linhas.begin(), linhas.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QList<int> ids;
-    for (int i = 0; i < l->count(); ++i)
-        if (l->item(i)->isSelected())
-            ids << l->item(i)->data(Qt::UserRole).toInt();
+    for (const QModelIndex &i : linhas)
+        ids << i.data(Qt::UserRole).toInt();
     return ids;
 }
 } // namespace
@@ -243,12 +236,10 @@ void TfrmCadContratoNaCaixa::DigitaContrato()
     const contrato::ContratoEscolhido r = contrato::EscolheContrato(this);
     if (r.isEmpty())
         return;
-    lstSemCaixa->clear();
     const QString titular = r.value(QStringLiteral("nmPessoa"), r.value(QStringLiteral("Titular"))).toString().trimmed();
-    auto *it = new QListWidgetItem(r.value(QStringLiteral("cdContrato")).toString().trimmed() + QStringLiteral(" - ") + titular,
-                                   lstSemCaixa);
-    it->setData(Qt::UserRole, r.value(QStringLiteral("idContrato")).toInt());
-    it->setSelected(true);
+    SemCaixa->Mostra(r.value(QStringLiteral("idContrato")).toInt(),
+                     r.value(QStringLiteral("cdContrato")).toString().trimmed() + QStringLiteral(" - ") + titular);
+    lstSemCaixa->selectionModel()->select(SemCaixa->index(0), QItemSelectionModel::ClearAndSelect);
 }
 
 // ---------------------------------------------------------------- locate dialog

@@ -5,7 +5,10 @@
 #include "core/frmSimples.h"
 #include "core/ui/WidgetsQt.h"
 
+class QListView;
+
 namespace arquivo {
+class ModeloSemCaixa;
 // The order of contract numbers (integers) in the lists.
 QString OrdemDoContrato(const QString &coluna);
 } // namespace arquivo
@@ -15,7 +18,10 @@ class TfrmCadContratoNaCaixa : public TfrmSimples {
 public:
     explicit TfrmCadContratoNaCaixa(QWidget *parent = nullptr);
     QComboBox *cbbRegional, *cbbFilial, *cbbCaixa;
-    QListWidget *lstSemCaixa, *lstNaCaixa;
+    // The unboxed contracts fill the left list as it is scrolled.
+    QListView *lstSemCaixa;
+    arquivo::ModeloSemCaixa *SemCaixa;
+    QListWidget *lstNaCaixa;
     QLabel *lblNaCaixa;
     QPushButton *btnAdicionar, *btnRemover, *btnDigitar, *btnLocalizar;
     int idRegional = 0, idFilial = 0, idCaixa = 0;

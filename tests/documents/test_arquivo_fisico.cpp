@@ -7,6 +7,7 @@
 #include "documents/archive/frmCadArquivoFisico.h"
 #include "documents/archive/frmCaixas.h"
 #include "documents/archive/frmContratosNaCaixa.h"
+#include "documents/archive/ModeloSemCaixa.h"
 #include "documents/archive/frmGerenciamentoDeDocumentos.h"
 #include "core/office/LeitorXlsx.h"
 #include "core/ui/DataEdt.h"
@@ -18,7 +19,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QApplication>
 #include <QComboBox>
@@ -54,6 +58,47 @@ insert into arqSerieDocumental (idSerieDocumental, nmSerieDocumental) overriding
 
 const QList<int> kTodos{102030201, 102030202, 102030205, 102030301, 102030302, 102030305, 102030510, 102030523,
                         102030524, 102030525, 102030529, 102030531, 102030532};
+
+// The lines a list view holds, in order.
+QStringList LinhasDaLista(const QListView *l)
+{
+    QStringList linhas;
+    for (int i = 0; i < l->model()->rowCount(); ++i)
+        linhas << l->model()->index(i, 0).data().toString();
+    return linhas;
+}
+
+// A key typed into a widget (the form sees it first, as when typed).
+void Tecla(QWidget *w, int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    QKeyEvent aperta(QEvent::KeyPress, key, mod);
+    QApplication::sendEvent(w, &aperta);
+    QKeyEvent solta(QEvent::KeyRelease, key, mod);
+    QApplication::sendEvent(w, &solta);
+    QApplication::processEvents();
+}
+
+// A click on a line of a list view.
+void ClicaLinha(QListView *l, int linha, Qt::KeyboardModifiers mod = Qt::NoModifier)
+{
+    const QModelIndex item = l->model()->index(linha, 0);
+    l->scrollTo(item);
+    const QPoint p = l->visualRect(item).center();
+    QMouseEvent aperta(QEvent::MouseButtonPress, p, l->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, mod);
+    QApplication::sendEvent(l->viewport(), &aperta);
+    QMouseEvent solta(QEvent::MouseButtonRelease, p, l->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, mod);
+    QApplication::sendEvent(l->viewport(), &solta);
+}
+
+// The list scrolled to its end as a user would, each page read as the view reaches it.
+void RolaAteOFim(QListView *l)
+{
+    QApplication::processEvents();
+    for (int vez = 0; vez < 100 && l->model()->canFetchMore(QModelIndex()); ++vez) {
+        l->verticalScrollBar()->setValue(l->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+}
 
 } // namespace
 
@@ -529,7 +574,7 @@ TEST_F(DemoArquivo, DemoCompleta)
 }
 
 // The moving screen through its widgets: adhesions before 01/07/2012 never on the left, five selected and
-// added with their count, and the history's "Contrato" search matching the number exactly.
+// added (Ctrl+A, F5) with their count, and the history's "Contrato" search matching the number exactly.
 TEST_F(ArquivoFisico, TelaDeMovimentoEHistorico)
 {
     entra();
@@ -540,16 +585,15 @@ TEST_F(ArquivoFisico, TelaDeMovimentoEHistorico)
         " overriding system value values (910, 10011, 802, 5, 1, 1, '2013-01-01', 1)");
     TfrmCadContratoNaCaixa f;
     f.show();
-    QStringList esquerda;
-    for (int i = 0; i < f.lstSemCaixa->count(); ++i)
-        esquerda << f.lstSemCaixa->item(i)->text().section(QLatin1Char(' '), 0, 0);
-    EXPECT_EQ(esquerda, (QStringList{QStringLiteral("1001"), QStringLiteral("1002"), QStringLiteral("1004"),
-                                     QStringLiteral("1005"), QStringLiteral("10011")}));
-    for (int i = 0; i < f.lstSemCaixa->count(); ++i)
-        f.lstSemCaixa->item(i)->setSelected(true);
-    f.btnAdicionar->click();
+    QApplication::processEvents();
+    EXPECT_EQ(LinhasDaLista(f.lstSemCaixa), (QStringList{QStringLiteral("1001 - MARIA"), QStringLiteral("1002 - MARIA"),
+                                                         QStringLiteral("1004 - MARIA"), QStringLiteral("1005 - MARIA"),
+                                                         QStringLiteral("10011 - JOSE")}));
+    f.lstSemCaixa->setFocus();
+    Tecla(f.lstSemCaixa, Qt::Key_A, Qt::ControlModifier);
+    Tecla(f.lstSemCaixa, Qt::Key_F5);
     EXPECT_EQ(f.lblNaCaixa->text(), QStringLiteral("Contratos Nesta Caixa - Qtd : 5"));
-    EXPECT_EQ(f.lstSemCaixa->count(), 0);
+    EXPECT_EQ(f.SemCaixa->rowCount(), 0);
     EXPECT_EQ(conta("select count(*) from arqCaixaHistorico where flEntrada = 1"), 5);
 
     TfrmHistoricoContratoCaixa h;
@@ -561,6 +605,85 @@ TEST_F(ArquivoFisico, TelaDeMovimentoEHistorico)
     h.edtTexto->setText(QStringLiteral("1001' or '1'='1"));
     h.Localiza();
     EXPECT_EQ(h.lsv->topLevelItemCount(), 0);
+}
+
+// The left list read a page at a time: contracts sharing a number across a page's end each shown once, in
+// key order; a range clicked and added, one removed coming back in its place, and another regional's list.
+TEST_F(ArquivoFisico, ListaSemCaixaEmPaginas)
+{
+    entra();
+    arquivos(5, 1);
+    caixas(idArquivo(QStringLiteral("005.001")), 1);
+    sql("insert into tbgRegional (idRegional, nmRegional) overriding system value values (2, 'REGIONAL SUL');"
+        "insert into tbgFilial (idFilial, nmFilial, idRegional) overriding system value values (11, 'FILIAL ONZE', 2);"
+        "insert into segVisibilidadeFilial (idUsuario, idFilial) values (7, 11);"
+        "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (803, 'ANA');"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+        " overriding system value values (912, 1002, 803, 1234, 1, 1, '2013-01-01', 1), (911, 1002, 802, 7, 1, 1, '2013-01-01', 1),"
+        " (920, 1003, 801, 11, 1, 1, '2013-01-01', 1)");
+    arquivo::MudaCaixa({906}, conta("select idCaixa from arqCaixa"));
+
+    TfrmCadContratoNaCaixa f;
+    f.SemCaixa->PrimeiraPagina = 2;   // pages of 2 and then 3: 1001 1002 | 1002 1002 1004 | 1005
+    f.SemCaixa->MaiorPagina = 3;
+    f.resize(900, 600);
+    f.show();
+    RolaAteOFim(f.lstSemCaixa);
+    EXPECT_FALSE(f.SemCaixa->canFetchMore(QModelIndex()));
+    EXPECT_EQ(LinhasDaLista(f.lstSemCaixa), (QStringList{QStringLiteral("1001 - MARIA"), QStringLiteral("1002 - MARIA"),
+                                                         QStringLiteral("1002 - JOSE"), QStringLiteral("1002 - ANA"),
+                                                         QStringLiteral("1004 - MARIA"), QStringLiteral("1005 - MARIA")}));
+
+    ClicaLinha(f.lstSemCaixa, 2);
+    ClicaLinha(f.lstSemCaixa, 4, Qt::ShiftModifier);
+    f.btnAdicionar->click();
+    EXPECT_EQ(ownerValue("select string_agg(idContrato::text, ',' order by idHistorico) from arqCaixaHistorico"
+                         " where idContrato <> 906").toString(), QStringLiteral("911,912,904"));
+    EXPECT_EQ(f.lblNaCaixa->text(), QStringLiteral("Contratos Nesta Caixa - Qtd : 4"));
+    RolaAteOFim(f.lstSemCaixa);
+    EXPECT_EQ(LinhasDaLista(f.lstSemCaixa), (QStringList{QStringLiteral("1001 - MARIA"), QStringLiteral("1002 - MARIA"),
+                                                         QStringLiteral("1005 - MARIA")}));
+
+    const int linha1004 = LinhasDaLista(f.lstNaCaixa).indexOf(QStringLiteral("1004 - MARIA"));
+    ASSERT_GE(linha1004, 0);
+    ClicaLinha(f.lstNaCaixa, linha1004);
+    Tecla(f.lstNaCaixa, Qt::Key_F6);
+    RolaAteOFim(f.lstSemCaixa);
+    EXPECT_EQ(LinhasDaLista(f.lstSemCaixa), (QStringList{QStringLiteral("1001 - MARIA"), QStringLiteral("1002 - MARIA"),
+                                                         QStringLiteral("1004 - MARIA"), QStringLiteral("1005 - MARIA")}));
+
+    f.cbbRegional->setFocus();
+    Tecla(f.cbbRegional, Qt::Key_Down);   // REGIONAL SUL
+    ASSERT_EQ(f.cbbRegional->currentText(), QStringLiteral("REGIONAL SUL"));
+    RolaAteOFim(f.lstSemCaixa);
+    EXPECT_EQ(LinhasDaLista(f.lstSemCaixa), QStringList{QStringLiteral("1003 - MARIA")});
+}
+
+// A long list shows its first page only, reads more as it is scrolled (End) and still takes every line with
+// Ctrl+A once it has been read to its end.
+TEST_F(ArquivoFisico, ListaSemCaixaLongaPreencheAoRolar)
+{
+    entra();
+    arquivos(5, 1);
+    caixas(idArquivo(QStringLiteral("005.001")), 1);
+    sql("insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+        " overriding system value select 2000 + g, 5000 + g, 802, 7, 1, 1, '2013-01-01', 1 from generate_series(1, 600) g");
+    TfrmCadContratoNaCaixa f;
+    f.resize(900, 600);
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.SemCaixa->rowCount(), f.SemCaixa->PrimeiraPagina);
+    f.lstSemCaixa->setFocus();
+    Tecla(f.lstSemCaixa, Qt::Key_End);
+    EXPECT_GT(f.SemCaixa->rowCount(), f.SemCaixa->PrimeiraPagina);
+    RolaAteOFim(f.lstSemCaixa);
+    const QStringList linhas = LinhasDaLista(f.lstSemCaixa);
+    ASSERT_EQ(linhas.size(), 605);
+    EXPECT_EQ(linhas.last(), QStringLiteral("5600 - JOSE"));
+    Tecla(f.lstSemCaixa, Qt::Key_A, Qt::ControlModifier);
+    Tecla(f.lstSemCaixa, Qt::Key_F5);
+    EXPECT_EQ(f.lblNaCaixa->text(), QStringLiteral("Contratos Nesta Caixa - Qtd : 605"));
+    EXPECT_EQ(f.SemCaixa->rowCount(), 0);
 }
 
 // The registries through their toolbars: alter disabled on opening, the delete notice only after the
