@@ -1,7 +1,8 @@
--- Revenue by regional: each payment's invoices are read once, with what each was paid, into a temporary
--- table of their own. An invoice of the period takes its value from the period's table; only the others are
--- looked up in cntFatura by key, instead of a look-up (or a pass over the invoices) for every one of them.
--- Same rows, totals, order and checks.
+-- Revenue by regional: the links, payments and documents of a period are looked up through their indexes,
+-- by the period's invoices and payments, instead of passes over every link and document of the database;
+-- each payment's invoices are read once, with what each was paid, into a temporary table of their own. An
+-- invoice of the period takes its value from the period's table; only the others are looked up in cntFatura
+-- by key. Same rows, totals, order and checks.
 
 create or replace function fnReceitaRegional(
     p_fluxo integer, p_agrupamento integer, p_inicio date, p_fim date, p_retroativo integer,
@@ -61,26 +62,31 @@ begin
           array(select F.idFilial from tbgFilial F where fnFilialNoEscopo(F.idFilial)),
           p_regionais, p_filiaisAdm, p_filiais, p_tiposFatura, p_contratoFilial;
     analyze tmpFaturaReceita;
-    -- The payments that settled those invoices, also with their statistics: the documents and the invoices
-    -- each payment settled are read from them, by payment, never by a pass over every document and link.
-    create temporary table if not exists tmpPagamentoReceita (idPagamento integer primary key) on commit drop;
-    truncate tmpPagamentoReceita;
-    insert into tmpPagamentoReceita (idPagamento)
-    select distinct FP.idPagamento from tmpFaturaReceita Q join tbgFaturaPagamento FP on FP.idFatura = Q.idFatura;
-    analyze tmpPagamentoReceita;
-    -- Each of those payments' invoices with what it was paid: the period's invoices carry it already, so
-    -- only the others (paid on another day, or left out of the report) are looked up by key.
+    -- The links of the period's invoices to their payments, looked up by invoice, with what each invoice
+    -- was paid; then the payments, with their statistics; then the other invoices of those payments, looked
+    -- up by payment, with what each was paid read by key. Each look-up goes through the links' indexes, one
+    -- per invoice or payment of the period ("offset 0" keeps the planner from trading them for a pass over
+    -- every link of the database), so a short period costs what it holds, not what the database holds.
     create temporary table if not exists tmpPagamentoFaturaReceita (
         idPagamento integer not null, idFatura integer not null, vlPago numeric
     ) on commit drop;
     truncate tmpPagamentoFaturaReceita;
     insert into tmpPagamentoFaturaReceita (idPagamento, idFatura, vlPago)
-    select FP.idPagamento, FP.idFatura,
-           case when Q.idFatura is not null then Q.vlPago
-                else (select F.vlPago from cntFatura F where F.idFatura = FP.idFatura) end
+    select FP.idPagamento, Q.idFatura, Q.vlPago
+      from tmpFaturaReceita Q
+     cross join lateral (select FP.idPagamento from tbgFaturaPagamento FP where FP.idFatura = Q.idFatura offset 0) FP;
+    analyze tmpPagamentoFaturaReceita;
+    create temporary table if not exists tmpPagamentoReceita (idPagamento integer primary key) on commit drop;
+    truncate tmpPagamentoReceita;
+    insert into tmpPagamentoReceita (idPagamento) select distinct T.idPagamento from tmpPagamentoFaturaReceita T;
+    analyze tmpPagamentoReceita;
+    insert into tmpPagamentoFaturaReceita (idPagamento, idFatura, vlPago)
+    select FP.idPagamento, FP.idFatura, (select F.vlPago from cntFatura F where F.idFatura = FP.idFatura)
       from tmpPagamentoReceita X
-      join tbgFaturaPagamento FP on FP.idPagamento = X.idPagamento
-      left join tmpFaturaReceita Q on Q.idFatura = FP.idFatura;
+     cross join lateral (select FP.idPagamento, FP.idFatura from tbgFaturaPagamento FP
+                          where FP.idPagamento = X.idPagamento offset 0) FP
+     where not exists (select 1 from tmpPagamentoFaturaReceita T
+                        where T.idPagamento = FP.idPagamento and T.idFatura = FP.idFatura);
     analyze tmpPagamentoFaturaReceita;
     return query execute $q$
     with boletos as (
@@ -107,7 +113,8 @@ begin
                                   then PD.vlPagamento * coalesce(F.vlPago, 0) / sum(F.vlPago) over d
                                   else PD.vlPagamento / count(*) over d end, 2) as vlArredondado
                   from tmpPagamentoReceita X
-                  join tbgPagamentoDoc PD on PD.idPagamento = X.idPagamento
+                 cross join lateral (select PD.idPagamentoDoc, PD.idFormaPagamento, PD.vlPagamento
+                                       from tbgPagamentoDoc PD where PD.idPagamento = X.idPagamento offset 0) PD
                   join tmpPagamentoFaturaReceita F on F.idPagamento = X.idPagamento
                 window w as (partition by PD.idPagamentoDoc order by F.idFatura), d as (partition by PD.idPagamentoDoc)) S
         window d as (partition by S.idPagamentoDoc)
