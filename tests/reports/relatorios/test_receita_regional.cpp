@@ -311,6 +311,29 @@ TEST_F(ReceitaRegionalServidor, DocumentsAreSharedAmongThePaymentsInvoices)
               (QStringList{"1,ADESÃO,6,CHEQUE|03/2024|60.00", "2,MENSALIDADE,6,CHEQUE|03/2024|89.90"}));
 }
 
+// A payment's invoices outside the report still weigh in its documents' shares: one paid in another month
+// and one of a branch the user does not see. The cheque of 100,00 for invoices of 60, 40 and 100 gives
+// them 30, 20 and 50.
+TEST_F(ReceitaRegionalServidor, SharesWeighThePaymentsInvoicesOutsideTheReport)
+{
+    const int a = fatura(2, 60, QStringLiteral("2024-03-05 10:00"), 9100, 10);
+    const int b = fatura(2, 40, QStringLiteral("2024-02-20 10:00"), 9100, 10);
+    const int c = fatura(2, 100, QStringLiteral("2024-03-05 10:00"), 9100, 13);
+    pagaComCheque({a, b, c}, 200, 100);
+    EXPECT_EQ(linhas(Tipo::TipoFaturaTipoPagamento, marco()),
+              (QStringList{"2,MENSALIDADE,1,Espécie|03/2024|30.00", "2,MENSALIDADE,6,CHEQUE|03/2024|30.00"}));
+    Filtro porDia = marco(Fluxo::Diario);
+    porDia.inicio = d("05/03/2024");
+    porDia.fim = d("05/03/2024");
+    EXPECT_EQ(linhas(Tipo::TipoFaturaTipoPagamento, porDia),
+              (QStringList{"2,MENSALIDADE,1,Espécie|05/03/2024|30.00", "2,MENSALIDADE,6,CHEQUE|05/03/2024|30.00"}));
+    Filtro fevereiro = marco();
+    fevereiro.inicio = d("01/02/2024");
+    fevereiro.fim = d("29/02/2024");
+    EXPECT_EQ(linhas(Tipo::TipoFaturaTipoPagamento, fevereiro),
+              (QStringList{"2,MENSALIDADE,1,Espécie|02/2024|20.00", "2,MENSALIDADE,6,CHEQUE|02/2024|20.00"}));
+}
+
 // Documents under the desk's type of their form (a card under its card type, the cheque once); a group
 // whose cash does not exceed its documents' shares shows only the documents, decided in each kind's own
 // groups; and the one-pass query gives each kind what its own query gives.
