@@ -8,11 +8,14 @@
 // whether the goal (median < 5 ms, p95 < 20 ms) is met. Each kind rotates over many texts, so that the
 // cache does not hold all its rows.
 //   bench_busca_contratos [contracts=1000000] [dependants=3000000] [searches per kind=60]
+//   (QV_BENCH_EXPLAIN=1: the plan of a second page; QV_BENCH_ESPERA=<file>: keeps the loaded database, below)
 #include "tests/support/BenchEnv.h"
 #include "contracts/contrato/BuscaContrato.h"
 #include "core/db/Query.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -128,6 +131,9 @@ int main(int argc, char **argv)
     };
     // QV_BENCH_EXPLAIN=1: the plan of the second page's list, as it ran (analyze, buffers).
     auto explicaSegunda = [&](const QString &sql, const QVariantMap &params) {
+        std::printf("%s\n", qPrintable(sql));
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            std::printf("  :%s = %s\n", qPrintable(it.key()), qPrintable(it.value().toString()));
         testsupport::imprimePlano(db::mainConnection(), QStringLiteral("analyze, buffers"), sql, params);
     };
     auto segunda = [&](int i) {
@@ -228,6 +234,7 @@ int main(int argc, char **argv)
         {"picker: CPF + dependants", [&](int i) { return seletor(3, cpf(contratos + contrato(i)), true); },
          [&](int i) { return chaveCru(porCPFDependente, cpf(contratos + contrato(i))); }},
     };
+    auto rodada = [&] {
     std::printf("%-38s %9s %9s %7s | %9s %9s | %7s %7s\n", "search (program's SQL | raw probe)", "median", "p95", "rows",
                 "raw med.", "raw p95", "x med.", "x p95");
     for (const Tipo &t : tipos) {
@@ -242,6 +249,29 @@ int main(int argc, char **argv)
         std::printf("%-38s %6.2f ms %6.2f ms %7.1f | %6.2f ms %6.2f ms | %7.1f %7.1f  %s\n", t.nome, md.mediana, md.p95,
                     md.linhas, cr.mediana, cr.p95, md.mediana / std::max(cr.mediana, 1e-3), md.p95 / std::max(cr.p95, 1e-3),
                     md.mediana < 5 && md.p95 < 20 ? "goal met" : "GOAL MISSED");
+    }
+    std::fflush(stdout);
+    };
+    rodada();
+    // QV_BENCH_ESPERA=<file>: the loaded database stays while the file exists (to be examined from outside,
+    // indexes tried on it); writing "mede" into the file measures again.
+    const QString espera = qEnvironmentVariable("QV_BENCH_ESPERA");
+    if (!espera.isEmpty()) {
+        QFile controle(espera);
+        if (controle.open(QIODevice::WriteOnly))
+            controle.close();
+        std::printf("waiting on %s: database %s\n", qPrintable(espera), qPrintable(env.database.name()));
+        std::fflush(stdout);
+        while (controle.exists()) {
+            QThread::msleep(500);
+            if (!controle.open(QIODevice::ReadWrite))
+                continue;
+            const bool mede = controle.readAll().trimmed() == "mede";
+            controle.resize(0);
+            controle.close();
+            if (mede)
+                rodada();
+        }
     }
     return 0;
 }

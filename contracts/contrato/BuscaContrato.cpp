@@ -66,13 +66,14 @@ select CO.idContrato, CO.xmin::text::bigint as nnVersaoContrato, CO.cdContrato, 
 // by key: each key's contract (CO), its holder (P) and, for the dependant kinds, the dependant's row (D) and
 // person (PD), each by its primary key. The name shown of a person is vwPessoa's (the social name when not
 // blank, else the name), the social name found in its own small index (PS, PDS). The rest of a row
-// (kColunasJanela) is read by key when the window first asks for it (CompletaLinhasJanela).
+// (kColunasJanela) is read by key when the window first asks for it (CompletaLinhasJanela). The keys come
+// through fnChavesListaContrato, which tells the reused plan that they are a page, not the ten an unnest counts.
 const char *const kColunasLista = R"(
 select CO.idContrato, CO.cdContrato, coalesce(nullif(trim(PS.dsNomeSocial), ''), P.nmPessoa)::varchar(150) as nmPessoa,
        L.nmLogradouro, CO.nnEnderecoReside, B.nmBairro, CI.nmCidade, ES.nmEstado,
 %DEPENDENTE%
        F.nmFilial, ST.nmStatus
-  from unnest(:contratos::integer[], :pessoas::integer[]) K(idContrato, idPessoaDependente)
+  from fnChavesListaContrato(:contratos::integer[], :pessoas::integer[]) K(idContrato, idPessoaDependente)
   join cntContrato CO on CO.idContrato = K.idContrato
   join tbgPessoa P on P.idPessoa = CO.idPessoa
   left join tbgPessoaFisica PS on PS.idPessoa = P.idPessoa and trim(PS.dsNomeSocial) <> ''
