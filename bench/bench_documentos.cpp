@@ -12,6 +12,7 @@
 #include "tests/support/BenchPdf.h"
 #include "core/frmVerArquivosNaNuvem.h"
 #include "core/net/Armazenamento.h"
+#include "core/db/ConsultaMontada.h"
 #include "core/db/Query.h"
 #include "core/report/RowSource.h"
 #include "core/util/IniFile.h"
@@ -182,6 +183,10 @@ int main(int argc, char **argv)
     }
     const double sRelatorio = segundos(t);
     const double picoRelatorio = picoMb();
+    if (qEnvironmentVariableIsSet("QV_PLANO")) {
+        const db::ConsultaMontada c = auditoria::ConsultaRelatorioAnexos(fr);
+        testsupport::imprimePlano(db::mainConnection(), QStringLiteral("analyze, buffers"), c.sql(), c.valores(), true);
+    }
 
     env.owner.exec(QStringLiteral(
         "create table bench_linhas as select C.idContrato, C.cdContrato, P.nmPessoa, F.nmFilial, A.idArquivoAnexoContrato,"

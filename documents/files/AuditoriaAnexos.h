@@ -12,7 +12,7 @@
 
 #include "core/db/Connection.h"
 
-namespace db { class Connection; }
+namespace db { class ConsultaMontada; class Connection; class CursorMantido; }
 namespace report { class RowSource; }
 
 namespace auditoria {
@@ -33,7 +33,7 @@ struct LinhaAuditoria {
 // 1 not attached, 2 attached but not audited, 3 audited and approved, 4 audited and rejected.
 int MarcaDoAnexo(const TcntArquivoAnexoContrato &a);
 
-// The keys of the last row read, where the next batch starts (no number yet: none read).
+// The keys of the last row read, where the rows after it start (no number yet: none read).
 struct UltimaLinha {
     std::optional<qint64> cdContrato;
     int idAnexo = 0, idContrato = 0;   // attachment 0: a contract without files
@@ -41,8 +41,8 @@ struct UltimaLinha {
 };
 
 // The audit's rows a batch at a time, in the list's order (contract number, attachment time, attachment,
-// contract), each batch read after the keys of the last row read: a reader holds only the rows it keeps, and
-// the server computes only the batch asked for (rows changed between batches are read as they are then).
+// contract): the first batch alone, computed only as far as it goes, the rest from a cursor on the server. A
+// reader holds only the rows it keeps.
 class LeituraAuditoria {
 public:
     explicit LeituraAuditoria(const FiltroAuditoria &f, db::Connection *conexao = nullptr);
@@ -52,11 +52,14 @@ public:
     bool fim() const;
 
 private:
+    db::ConsultaMontada consulta(const char *colunas, const char *juncoes) const;
     db::ResultadoBruto lote(int n);
 
     FiltroAuditoria m_filtro;
     db::Connection *m_conexao;
-    UltimaLinha m_ultima;
+    bool m_primeiroLido = false;
+    UltimaLinha m_ultima;                       // of the first batch
+    std::unique_ptr<db::CursorMantido> m_cursor;   // the rows after it
     bool m_fim = false;
 };
 
@@ -75,9 +78,10 @@ struct FiltroRelatorioAnexos {
     QString cdContrato;
 };
 // The report's rows ("Relatorio"), in the report's order: by the branches' regional, administrative branch
-// and name, then contract number, attachment time, attachment and contract. They are read a batch at a time as
-// the report asks for them, each batch after the keys of the last row read (a branch at a time); only the batch
-// read and the one before it are held.
+// and name, then contract number, attachment time, attachment and contract. They are read from a cursor on
+// the server a batch at a time as the report asks for them; only the batch read and the one before it are held.
 std::unique_ptr<report::RowSource> AbreRelatorioAnexos(const FiltroRelatorioAnexos &f);
+// The report's statement, in the report's order, and its values.
+db::ConsultaMontada ConsultaRelatorioAnexos(const FiltroRelatorioAnexos &f);
 
 } // namespace auditoria
