@@ -398,6 +398,12 @@ bool numeroNaoFinito(const QVariant &v)
     return !std::isfinite(v.toDouble());
 }
 
+QString ajustesDeRelatorio(bool local)
+{
+    const QString onde = local ? QStringLiteral("true") : QStringLiteral("false");
+    return QStringLiteral("set_config('plan_cache_mode', 'force_custom_plan', %1), set_config('work_mem', '64MB', %1)").arg(onde);
+}
+
 QString valorNumericoInvalido(const QString &parametro)
 {
     return QStringLiteral("Valor numérico inválido (NaN ou infinito) no parâmetro %1.").arg(parametro);
@@ -642,9 +648,8 @@ pg_result *Connection::runResult(const QString &sql, const QVariantList &values,
     const PGTransactionStatusType estado = PQtransactionStatus(m_pg);
     const bool local = estado == PQTRANS_INTRANS || estado == PQTRANS_INERROR;
     if (relatorio)
-        ajustes << QStringLiteral("select current_setting('plan_cache_mode'), current_setting('work_mem'),"
-                                  " set_config('plan_cache_mode', 'force_custom_plan', %1), set_config('work_mem', '64MB', %1)")
-                       .arg(local ? QStringLiteral("true") : QStringLiteral("false"));
+        ajustes << QStringLiteral("select current_setting('plan_cache_mode'), current_setting('work_mem'), ")
+                       + ajustesDeRelatorio(local);
     QByteArray antes[2];
     if (!ajustes.isEmpty()) {
         PGresult *a = execRaw(ajustes.join(QStringLiteral("; ")));

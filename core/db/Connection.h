@@ -63,8 +63,9 @@ private:
 // never with the plan PostgreSQL keeps for any value after a few runs of a prepared statement, which reads
 // every row when the filters are the user's choice; with room to sort and hash its rows in memory. The
 // run ends with both as they were before it (a transaction's own "set local" of either included).
-inline const char *const kRelatorio = "set plan_cache_mode = force_custom_plan; set work_mem = '64MB'";
-inline const char *const kFimRelatorio = "reset plan_cache_mode; reset work_mem";
+// ajustesDeRelatorio: the two set_config calls that give them, for the rest of the transaction (local) or the
+// session, to be run in a select.
+QString ajustesDeRelatorio(bool local);
 
 // True for a double or float that is NaN or an infinity: the data layer never sends one (binding it
 // throws DbError with valorNumericoInvalido's text), since numeric columns would take 'NaN' as a value.
@@ -117,7 +118,7 @@ public:
     // Runs one statement with "$n" placeholders, the values bound apart from the text. Statements with
     // values are prepared once per connection and reused; timeoutSeconds > 0 limits the run time.
     // serverMessage receives the last refusal message the server sent during the run (SQLSTATE QV001).
-    // relatorio: the statement runs as a report's (kRelatorio's settings while it runs).
+    // relatorio: the statement runs as a report's (ajustesDeRelatorio's settings while it runs).
     ResultSet run(const QString &sql, const QVariantList &values, int timeoutSeconds = 0,
                   QString *serverMessage = nullptr, bool relatorio = false);
     // The same run with the rows left as the server sent them (see ResultadoBruto).

@@ -1,7 +1,7 @@
 #pragma once
 // A report's query assembled in code: its text grows condition by condition, each condition written once
 // with its bound value, so no typed or chosen value ever becomes part of the text; abre() prepares, binds
-// and opens it as a report's statement (db::kRelatorio: planned for the values of each run). A key of 0
+// and opens it as a report's statement (db::ajustesDeRelatorio: planned for the values of each run). A key of 0
 // and an empty list add no restriction and no text (their value is bound all the same, for texts that
 // name it themselves).
 #include "core/db/Query.h"

@@ -73,7 +73,7 @@ public:
 
     // Seconds; 0 means no limit (the default).
     void setCommandTimeout(int seconds) { m_timeout = seconds; }
-    // The statement runs as a report's (db::kRelatorio): planned for the values of each run, whose best
+    // The statement runs as a report's (db::ajustesDeRelatorio): planned for the values of each run, whose best
     // plan depends on the period and the filters chosen. Kept until set again.
     void setModoRelatorio(bool sim) { m_modoRelatorio = sim; }
     bool modoRelatorio() const { return m_modoRelatorio; }

@@ -62,9 +62,9 @@ void TSecoesCaixa::Abre(db::Query &q, const db::ConsultaMontada &c, const QStrin
 
 void TSecoesCaixa::AjustaExecucao()
 {
-    // db::kRelatorio's settings for the rest of the run's transaction.
+    // The report's settings for the rest of the run's transaction.
     db::Connection &c = m_conexao ? *m_conexao : *db::mainConnection();
-    c.exec(QString::fromLatin1(db::kRelatorio).replace(QLatin1String("set "), QLatin1String("set local ")));
+    c.exec(QStringLiteral("select ") + db::ajustesDeRelatorio(true));
     m_ajustesDaExecucao = true;
 }
 
