@@ -177,16 +177,16 @@ void Familias(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, boo
 
 // The service value of the sales (VV) and of the add-ons (VA): the detail rows joined to the set (one row
 // per sale in TV, one per request in TA) and summed once, so the planner sees the set's size and joins the
-// tables whole instead of looking each sale up. The sales' sums run over their rows sorted by sale (a sum
-// over each sale's rows, its first row kept): grouped in a hash table, the planner cannot know how many
-// sales the set holds, and a year's sales outgrow the memory and go to disk.
+// tables whole instead of looking each sale up. The sums run over the rows sorted by sale or request (a sum
+// over each one's rows, its first row kept): grouped in a hash table, the planner cannot know how many
+// sales or requests the set holds, and a year's sales outgrow the memory and go to disk.
 const char *const kValores =
     ", VV as (select distinct on (TV.idVenda) TV.idVenda, sum(CS.vlServico) over (partition by TV.idVenda) as vlServico from TV"
     "  join comServicoVenda SV on SV.idVenda = TV.idVenda"
     "  join cntServico CS on CS.idServico = SV.idServico)"
-    ", VA as (select TA.idSolicitacao, sum(CS.vlServico) as vlServico from TA"
-    "  join cpdAditivo A on A.idSolicitacao = TA.idSolicitacao"
-    "  join cntServico CS on CS.idServico = A.idServico group by TA.idSolicitacao)";
+    ", VA as (select distinct on (TA.idSolicitacao) TA.idSolicitacao, sum(CS.vlServico) over (partition by TA.idSolicitacao) as vlServico"
+    "  from TA join cpdAditivo A on A.idSolicitacao = TA.idSolicitacao"
+    "  join cntServico CS on CS.idServico = A.idServico)";
 
 // A row's service value after the joins of kValores.
 const char *const kValor =

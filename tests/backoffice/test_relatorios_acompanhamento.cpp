@@ -131,6 +131,23 @@ TEST_F(RelatoriosCPD, PrintingAndBookletOnOrAfterTheDate)
     }
 }
 
+// A sale with two services and an add-on request with two add-on rows: one row each, valued at the sum.
+TEST_F(RelatoriosCPD, ValueSumsEveryServiceOfTheRow)
+{
+    sql(QStringLiteral(
+        "insert into comServicoVenda (idVenda, idServico) values (5, 802);"
+        "insert into cpdAditivo (idContrato, idSolicitacao, idServico, idFuncionario, dtAdesao, flInclusao, flAlteracao)"
+        "  values (603, 7, 801, 50, '2026-03-12', true, false)"));
+    db::Query q(&dm->ADOConnection1);
+    cpdrel::ConsultaAcompanhamento(marco()).abre(q);
+    EXPECT_EQ(q.recordCount(), 7);
+    for (int contrato : {2005, 3001}) {
+        SCOPED_TRACE(contrato);
+        ASSERT_TRUE(q.locate(QStringLiteral("cdContrato"), contrato));
+        EXPECT_EQ(QString::number(q.value(QStringLiteral("vlServico")).toDouble()), QStringLiteral("120"));
+    }
+}
+
 // The filters: kinds and statuses checked, the request date's period (its end day whole), the places.
 TEST_F(RelatoriosCPD, ListingFilters)
 {
