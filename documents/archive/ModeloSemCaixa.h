@@ -40,7 +40,7 @@ public:
     // page comes at once and a list scrolled far down is read, and laid out again by its view, only a few
     // times.
     int PrimeiraPagina = 200;
-    int MaiorPagina = 50000;
+    int MaiorPagina = 16000;
     // How a page read while the list scrolls runs (the screen shows its failure; by default it throws). A
     // failed reading ends: the lines read stay.
     std::function<void(const std::function<void()> &)> Executa;
