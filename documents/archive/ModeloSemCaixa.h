@@ -36,10 +36,11 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
-    // The first page's size and the largest page: each page read doubles the next one up to it, so a list
-    // scrolled to its end makes few round trips while the first page comes at once.
+    // The first page's size and the largest page: each page read doubles the next one up to it, so the first
+    // page comes at once and a list scrolled far down is read, and laid out again by its view, only a few
+    // times.
     int PrimeiraPagina = 200;
-    int MaiorPagina = 4000;
+    int MaiorPagina = 16000;
     // How a page read while the list scrolls runs (the screen shows its failure; by default it throws). A
     // failed reading ends: the lines read stay.
     std::function<void(const std::function<void()> &)> Executa;
