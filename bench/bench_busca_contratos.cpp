@@ -262,10 +262,10 @@ int main(int argc, char **argv)
             controle.close();
         std::printf("waiting on %s: database %s\n", qPrintable(espera), qPrintable(env.database.name()));
         std::fflush(stdout);
-        while (controle.exists()) {
+        for (;;) {
             QThread::msleep(500);
-            if (!controle.open(QIODevice::ReadWrite))
-                continue;
+            if (!controle.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+                break;   // removed: the database goes
             const bool mede = controle.readAll().trimmed() == "mede";
             controle.resize(0);
             controle.close();
