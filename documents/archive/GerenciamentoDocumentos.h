@@ -24,11 +24,19 @@ class TLinhaGerenciamento : public TDocArquivo {
 public:
     QString nmPessoa;
     QString cdCaixa;
+    int nrOrigem = 0;   // which of the three selects gave the row (1 holder, 2 attended request, 3 sale)
+    int idVenda = 0;    // the sale of a row of the third
 };
 
 QList<TLinhaGerenciamento> ListaGerenciamento(const TFiltroGerenciamento &f, int idUsuario);
-// The list's statement and its values (for a raw read of the same rows).
+// A page of the list: at most `limite` rows, those past `depoisDe` (null: from the first), in the list's order.
+// No two rows share the order's keys, so pages read one after another neither skip nor repeat a row.
+QList<TLinhaGerenciamento> PaginaGerenciamento(const TFiltroGerenciamento &f, int idUsuario, const TLinhaGerenciamento *depoisDe,
+                                               int limite);
+// The list's statement and its values (for a raw read of the same rows); a page's statement (its values: the
+// list's, :n and, `depois`, the last row's keys :cd, :sol, :doc, :ct, :org and :vd).
 QString SqlGerenciamento();
+QString SqlPaginaGerenciamento(bool depois);
 void BindGerenciamento(db::Query &q, const TFiltroGerenciamento &f, int idUsuario);
 
 // What a double click on a row opens, by its operation: 0 none ("Tipo de Documento Não existe

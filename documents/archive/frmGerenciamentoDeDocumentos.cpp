@@ -39,61 +39,104 @@ QDate DataDoCampo(const TDataEdt *e)
     return e->Data();
 }
 
-// The list's rows as the grid shows them: a row's texts are made only when the grid asks for them (the rows
-// it paints), not for every row when the list is read. It shares the form's rows (no copy) and keeps them
-// for as long as the grid may ask, its own closing included.
-class ModeloLinhasGerenciamento : public QAbstractTableModel {
-public:
-    ModeloLinhasGerenciamento(const QStringList &titulos, QObject *pai) : QAbstractTableModel(pai), m_titulos(titulos)
-    {
-    }
-    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(m_linhas.size()); }
-    int columnCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(m_titulos.size()); }
-    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
-    {
-        if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < m_titulos.size())
-            return m_titulos[secao];
-        return {};
-    }
-    QVariant data(const QModelIndex &i, int papel) const override
-    {
-        if (!i.isValid() || i.row() >= m_linhas.size())
-            return {};
-        const arquivo::TLinhaGerenciamento &l = m_linhas[i.row()];
-        if (papel == Qt::UserRole)
-            return i.column() == 0 ? QVariant(i.row()) : i.column() == 3 ? QVariant(l.idDocumentoArquivo) : QVariant();
-        if (papel == Qt::TextAlignmentRole)
-            return i.column() == 3 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
-        if (papel != Qt::DisplayRole)
-            return {};
-        switch (i.column()) {
-        case 1: return l.nmTipoDocumento;
-        case 2: return l.dtSolicitacaoCPD.isValid() ? l.dtSolicitacaoCPD.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QStringLiteral(" ");
-        case 3: return l.cdContrato;
-        case 4: return l.nmPessoa;
-        case 5: return arquivo::TextoArquivado(l);
-        case 6: return QString::number(l.qtArqDigitais);
-        case 7: return l.cdCaixa;
-        case 8: return arquivo::TextoAuditado(l);
-        case 9: return arquivo::TextoAprovado(l);
-        case 10: return QString(l.nmFilial + QLatin1Char(' '));
-        case 11: return QString(l.nmRegional + QLatin1Char(' '));
-        default: return {};
-        }
-    }
-    // The rows read anew replace the shown ones.
-    void Troca(const QList<arquivo::TLinhaGerenciamento> &novas)
-    {
-        beginResetModel();
-        m_linhas = novas;
-        endResetModel();
-    }
-
-private:
-    QList<arquivo::TLinhaGerenciamento> m_linhas;
-    QStringList m_titulos;
-};
 } // namespace
+
+namespace arquivo {
+
+ModeloGerenciamento::ModeloGerenciamento(const QStringList &titulos, QObject *pai) : QAbstractTableModel(pai), m_titulos(titulos) {}
+
+void ModeloGerenciamento::Abre(const TFiltroGerenciamento &f, int idUsuario)
+{
+    beginResetModel();
+    m_linhas.clear();
+    m_filtro = f;
+    m_idUsuario = idUsuario;
+    m_pagina = qMax(1, PrimeiraPagina);
+    m_lendo = true;
+    endResetModel();
+    // the first page is read here, so a failure reaches the caller
+    try {
+        lePagina();
+    } catch (...) {
+        m_lendo = false;
+        throw;
+    }
+}
+
+int ModeloGerenciamento::rowCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : int(m_linhas.size()); }
+
+int ModeloGerenciamento::columnCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : int(m_titulos.size()); }
+
+QVariant ModeloGerenciamento::headerData(int secao, Qt::Orientation o, int papel) const
+{
+    if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < m_titulos.size())
+        return m_titulos[secao];
+    return {};
+}
+
+QVariant ModeloGerenciamento::data(const QModelIndex &i, int papel) const
+{
+    if (!i.isValid() || i.row() >= m_linhas.size())
+        return {};
+    const TLinhaGerenciamento &l = m_linhas[i.row()];
+    if (papel == Qt::UserRole)
+        return i.column() == 0 ? QVariant(i.row()) : i.column() == 3 ? QVariant(l.idDocumentoArquivo) : QVariant();
+    if (papel == Qt::TextAlignmentRole)
+        return i.column() == 3 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    if (papel != Qt::DisplayRole)
+        return {};
+    switch (i.column()) {
+    case 1: return l.nmTipoDocumento;
+    case 2: return l.dtSolicitacaoCPD.isValid() ? l.dtSolicitacaoCPD.toString(QStringLiteral("dd/MM/yyyy hh:mm")) : QStringLiteral(" ");
+    case 3: return l.cdContrato;
+    case 4: return l.nmPessoa;
+    case 5: return TextoArquivado(l);
+    case 6: return QString::number(l.qtArqDigitais);
+    case 7: return l.cdCaixa;
+    case 8: return TextoAuditado(l);
+    case 9: return TextoAprovado(l);
+    case 10: return QString(l.nmFilial + QLatin1Char(' '));
+    case 11: return QString(l.nmRegional + QLatin1Char(' '));
+    default: return {};
+    }
+}
+
+bool ModeloGerenciamento::canFetchMore(const QModelIndex &pai) const { return !pai.isValid() && m_lendo; }
+
+void ModeloGerenciamento::fetchMore(const QModelIndex &pai)
+{
+    if (!canFetchMore(pai))
+        return;
+    const auto le = [this] {
+        try {
+            lePagina();
+        } catch (...) {
+            m_lendo = false;
+            throw;
+        }
+    };
+    if (Executa)
+        Executa(le);
+    else
+        le();
+}
+
+void ModeloGerenciamento::lePagina()
+{
+    const QList<TLinhaGerenciamento> pagina =
+        PaginaGerenciamento(m_filtro, m_idUsuario, m_linhas.isEmpty() ? nullptr : &m_linhas.constLast(), m_pagina);
+    const int n = int(pagina.size());
+    if (n < m_pagina)
+        m_lendo = false;
+    m_pagina = qMin(m_pagina * 2, qMax(MaiorPagina, m_pagina));
+    if (n == 0)
+        return;
+    beginInsertRows(QModelIndex(), int(m_linhas.size()), int(m_linhas.size()) + n - 1);
+    m_linhas.append(pagina);
+    endInsertRows();
+}
+
+} // namespace arquivo
 
 TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : TfrmImpPAI(parent)
 {
@@ -144,7 +187,7 @@ TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : 
     lsv->setUniformRowHeights(true);
     lsv->setSelectionBehavior(QAbstractItemView::SelectRows);
     lsv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsv->setModel(new ModeloLinhasGerenciamento(
+    lsv->setModel(Modelo = new arquivo::ModeloGerenciamento(
         {QString(), QStringLiteral("Tipo de Documento"), QStringLiteral("Dt. Solicitação"), QStringLiteral("Contrato"),
          QStringLiteral("Associado"), QStringLiteral("Aquivado"), QStringLiteral("Arq. Digitais"), QStringLiteral("Caixa"),
          QStringLiteral("Auditado"), QStringLiteral("Aprovado"), QStringLiteral("Filial"), QStringLiteral("Regional")},
@@ -153,6 +196,7 @@ TfrmGerenciamentoDeDocumentos::TfrmGerenciamentoDeDocumentos(QWidget *parent) : 
     for (int i = 0; i < larguras.size(); ++i)
         lsv->setColumnWidth(i, larguras[i]);
     lsv->setObjectName(QStringLiteral("lsv"));
+    Modelo->Executa = [this](const std::function<void()> &leitura) { ExecutaAcao(leitura); };
     lsv->setToolTip(QStringLiteral("Duplo Clique sobre o Item pra Abrir a solicitação"));
     dados->addWidget(lsv, 1);
     dados->addWidget(LegendaDosEstados(tbsDados));
@@ -281,8 +325,7 @@ void TfrmGerenciamentoDeDocumentos::MontaLista()
     f.de = DataDoCampo(edtDe);
     f.ate = DataDoCampo(edtAte);
     f.cdContrato = edtContrato->text();
-    Linhas = arquivo::ListaGerenciamento(f, Local->idUsuario);
-    static_cast<ModeloLinhasGerenciamento *>(lsv->model())->Troca(Linhas);
+    Modelo->Abre(f, Local->idUsuario);
 }
 
 const arquivo::TLinhaGerenciamento *TfrmGerenciamentoDeDocumentos::linhaAtual() const
@@ -291,7 +334,7 @@ const arquivo::TLinhaGerenciamento *TfrmGerenciamentoDeDocumentos::linhaAtual() 
     if (!atual.isValid())
         return nullptr;
     const int i = atual.row();
-    return i >= 0 && i < Linhas.size() ? &Linhas[i] : nullptr;
+    return i >= 0 && i < Modelo->rowCount() ? &Modelo->Linha(i) : nullptr;
 }
 
 void TfrmGerenciamentoDeDocumentos::Abre()

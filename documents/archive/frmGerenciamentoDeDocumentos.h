@@ -4,6 +4,9 @@
 #include "documents/archive/GerenciamentoDocumentos.h"
 #include "core/frmImpPAI.h"
 
+#include <QAbstractTableModel>
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QToolButton;
@@ -11,6 +14,44 @@ class TDataEdt;
 class QListWidget;
 class QPushButton;
 class QTreeView;
+
+namespace arquivo {
+// The list's rows as the grid shows them, read from the server as the grid is scrolled: it holds the rows
+// shown so far and asks for the next page (canFetchMore / fetchMore) when the grid reaches its end, each page
+// following the last row held in the list's order, so no cursor stays open between them. A row's texts are
+// made only when the grid asks for them (the rows it paints).
+class ModeloGerenciamento : public QAbstractTableModel {
+public:
+    ModeloGerenciamento(const QStringList &titulos, QObject *pai);
+    // The list for these filters and user, from its first page on; the earlier rows go.
+    void Abre(const TFiltroGerenciamento &f, int idUsuario);
+    const TLinhaGerenciamento &Linha(int row) const { return m_linhas.at(row); }
+
+    int rowCount(const QModelIndex &pai = {}) const override;
+    int columnCount(const QModelIndex &pai = {}) const override;
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override;
+    QVariant data(const QModelIndex &i, int papel) const override;
+    bool canFetchMore(const QModelIndex &pai) const override;
+    void fetchMore(const QModelIndex &pai) override;
+
+    // The first page's size and the largest page: each page read doubles the next one up to it.
+    int PrimeiraPagina = 200;
+    int MaiorPagina = 16000;
+    // How a page read while the grid scrolls runs (the screen shows its failure; by default it throws). A
+    // failed reading ends: the rows read stay.
+    std::function<void(const std::function<void()> &)> Executa;
+
+private:
+    void lePagina();
+
+    QList<TLinhaGerenciamento> m_linhas;
+    QStringList m_titulos;
+    TFiltroGerenciamento m_filtro;
+    int m_idUsuario = 0;
+    int m_pagina = 0;
+    bool m_lendo = false;   // pages remain to be read
+};
+} // namespace arquivo
 
 class TfrmGerenciamentoDeDocumentos : public TfrmImpPAI {
     Q_OBJECT
@@ -22,9 +63,9 @@ public:
     QListWidget *clbStatus;
     QLineEdit *edtContrato;
     TDataEdt *edtDe, *edtAte;
-    QTreeView *lsv;              // the rows of Linhas
+    QTreeView *lsv;              // the rows of Modelo
     QPushButton *btnVerArquivos, *btnArquivar, *btnVerCaixa, *btnDesfazer;
-    QList<arquivo::TLinhaGerenciamento> Linhas;
+    arquivo::ModeloGerenciamento *Modelo;
     bool PermissaoAtendimentoCPD = false;
 
     void MontaFiliais();
