@@ -60,7 +60,7 @@ const QList<int> kTodos{102030201, 102030202, 102030205, 102030301, 102030302, 1
                         102030524, 102030525, 102030529, 102030531, 102030532};
 
 // The lines a list view holds, in order.
-QStringList LinhasDaLista(const QListView *l)
+QStringList LinhasDaLista(const QAbstractItemView *l)
 {
     QStringList linhas;
     for (int i = 0; i < l->model()->rowCount(); ++i)
@@ -79,7 +79,7 @@ void Tecla(QWidget *w, int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
 }
 
 // A click on a line of a list view.
-void ClicaLinha(QListView *l, int linha, Qt::KeyboardModifiers mod = Qt::NoModifier)
+void ClicaLinha(QAbstractItemView *l, int linha, Qt::KeyboardModifiers mod = Qt::NoModifier)
 {
     const QModelIndex item = l->model()->index(linha, 0);
     l->scrollTo(item);
@@ -91,7 +91,7 @@ void ClicaLinha(QListView *l, int linha, Qt::KeyboardModifiers mod = Qt::NoModif
 }
 
 // The list scrolled to its end as a user would, each page read as the view reaches it.
-void RolaAteOFim(QListView *l)
+void RolaAteOFim(QAbstractItemView *l)
 {
     QApplication::processEvents();
     for (int vez = 0; vez < 100 && l->model()->canFetchMore(QModelIndex()); ++vez) {
@@ -919,4 +919,87 @@ TEST_F(ArquivamentoDocumentos, GerenciamentoFiltrosEVisualizadores)
     const QList<QWidget *> antes = abertas();
     duploClique(4);
     EXPECT_EQ(abertas().size(), antes.size());   // operation 12 opens nothing
+}
+
+// The management's list read two rows at a time: rows sharing a contract number (two contracts), a request
+// (listed by it and by its two sales) each shown once and in the whole list's order across the pages' ends;
+// the filters hold on every page, and a row of a later page is opened and undone.
+TEST_F(ArquivamentoDocumentos, GerenciamentoEmPaginas)
+{
+    sql("insert into cpdOperacao (idOperacao, nmOperacao) values (3, 'ALTERAÇÃO CONTRATUAL'), (7, 'VENDA')"
+        " on conflict (idOperacao) do nothing;"
+        "insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (803, 'ANA');"
+        "insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+        " overriding system value values (912, 1002, 803, 7, 1, 1, '2013-01-01', 1);"
+        "insert into cpdSolicitacao (idSolicitacao, dtSolicitacao, dtAtendida, idContrato, idOperacao) overriding system value values"
+        " (701, '2024-01-10', '2024-01-11', 902, 3), (702, '2024-01-12', '2024-01-13', 912, 3),"
+        " (703, '2024-01-14', '2024-01-15', 904, 7), (704, '2024-01-16', '2024-01-17', 901, 3);"
+        "insert into comVenda (idVenda, cdContrato, idSolicitacao, nmCliente) overriding system value values"
+        " (82, 1004, 703, 'OUTRO'), (81, 1004, 703, 'OUTRO')");
+    arquivo::TArquivamento arq(local->Armazenamento());
+    const int doc = arq.ArquivaDocumento(901, 0, caixa, {arquivo(QStringLiteral("a.pdf"), "1")});
+
+    TfrmGerenciamentoDeDocumentos g;
+    g.Modelo->PrimeiraPagina = 2;
+    g.Modelo->MaiorPagina = 2;
+    local->Ini->WriteString(QStringLiteral("Qor"), QStringLiteral("CaminhoSalvarTextoSQL"), QString());
+    g.show();
+    g.lsv->setFixedHeight(70);   // a row or two in sight: the grid reads no more than it shows
+    g.btnVisualizar->click();
+    ASSERT_GT(g.Modelo->rowCount(), 0);
+    EXPECT_LT(g.Modelo->rowCount(), 7);
+    auto linhas = [&] {
+        QStringList l;
+        for (int i = 0; i < g.Modelo->rowCount(); ++i) {
+            const arquivo::TLinhaGerenciamento &r = g.Modelo->Linha(i);
+            l << QStringLiteral("%1:%2:%3:%4:%5").arg(r.cdContrato).arg(r.idSolicitacaoCPD).arg(r.idContrato).arg(r.nrOrigem).arg(r.idVenda);
+        }
+        return l;
+    };
+    g.lsv->setFocus();
+    for (int vez = 0; vez < 10 && g.Modelo->canFetchMore(QModelIndex()); ++vez)
+        Tecla(g.lsv, Qt::Key_End);
+    EXPECT_FALSE(g.Modelo->canFetchMore(QModelIndex()));
+    const QStringList todas{QStringLiteral("1001:0:901:1:0"),   QStringLiteral("1001:704:901:2:0"), QStringLiteral("1002:701:902:2:0"),
+                            QStringLiteral("1002:702:912:2:0"), QStringLiteral("1004:703:904:2:0"), QStringLiteral("1004:703:904:3:81"),
+                            QStringLiteral("1004:703:904:3:82")};
+    EXPECT_EQ(linhas(), todas);
+    QStringList inteira;
+    for (const auto &r : arquivo::ListaGerenciamento({}, 7))
+        inteira << QStringLiteral("%1:%2:%3:%4:%5").arg(r.cdContrato).arg(r.idSolicitacaoCPD).arg(r.idContrato).arg(r.nrOrigem).arg(r.idVenda);
+    EXPECT_EQ(inteira, todas);
+
+    g.edtContrato->setText(QStringLiteral("1002"));
+    Tecla(g.edtContrato, Qt::Key_Return);
+    RolaAteOFim(g.lsv);
+    EXPECT_EQ(linhas(), todas.mid(2, 2));
+    g.edtContrato->clear();
+    g.btnVisualizar->click();
+    RolaAteOFim(g.lsv);
+    ASSERT_EQ(g.Modelo->rowCount(), 7);
+
+    // a sale's row of the last page opens its request
+    g.PermissaoAtendimentoCPD = true;
+    g.lsv->scrollTo(g.lsv->model()->index(6, 3));
+    const QPoint p = g.lsv->visualRect(g.lsv->model()->index(6, 3)).center();
+    QMouseEvent aperta(QEvent::MouseButtonPress, p, g.lsv->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.lsv->viewport(), &aperta);
+    QMouseEvent duplo(QEvent::MouseButtonDblClick, p, g.lsv->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(g.lsv->viewport(), &duplo);
+    TfrmVisualizaPreContrato *visor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = dynamic_cast<TfrmVisualizaPreContrato *>(w); v && v->isVisible())
+            visor = v;
+    ASSERT_TRUE(visor) << msgs.last().toStdString();
+    EXPECT_EQ(visor->idSolicitacao, 703);
+    visor->close();
+
+    // the holder's archived contract, undone: the list is read again from its first page, without it
+    ClicaLinha(g.lsv, 0);
+    g.btnDesfazer->click();
+    EXPECT_EQ(msgs.last(), QStringLiteral("Operação concluída!"));
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from arqDocumentoArquivo where idDocumentoArquivo = %1").arg(doc)), 0);
+    EXPECT_EQ(g.Modelo->rowCount(), 2);
+    RolaAteOFim(g.lsv);
+    EXPECT_EQ(linhas(), todas.mid(1));
 }
