@@ -1,10 +1,11 @@
 // The physical archive's two long lists, each beside the raw read of the same rows: the moving screen's
 // left list of `contratos` unboxed contracts of a regional (its first page shown, then the list scrolled to
-// its end), and the document management's union over `solicitacoes` attended requests, the latter also
-// beside the plain read of its own rows and columns. Ten times the data: 1000000 2000000; the peak memory is
-// printed after each list (the left list's with its first page shown and scrolled to its end). With
-// QV_BENCH_PLANO set, the plans as they ran of a page of the left list and of the document management's
-// statement are printed too.
+// its end), and the document management's union over `solicitacoes` attended requests (its first page shown,
+// then a page past the middle), the latter beside the plain read of its own rows and columns from a cursor.
+// Ten times the data: 1000000 2000000; the peak memory is printed after each list (the left list's with its
+// first page shown and scrolled to its end; the document management's its own, counted from what the process
+// held before it). With QV_BENCH_PLANO set, the plans as they ran of a page of the left list and of a page of
+// the document management past the middle are printed too.
 //   bench_arquivo_fisico [contratos=100000] [solicitacoes=200000]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
@@ -20,7 +21,9 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <algorithm>
+#include <QFile>
 #include <cstdio>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -36,6 +39,46 @@ double leBruto(db::Connection &c, const QString &sql)
         soma += q.field(0).asInteger() + q.field(1).asString().size();
     (void)soma;
     return t.nsecsElapsed() / 1e6;
+}
+
+// The rows of `sql` read from a cursor 2000 at a time, their first two values converted and counted, none of
+// them held past its batch; the time in ms.
+double leCursor(db::Connection &c, const QString &sql, qint64 *linhas = nullptr)
+{
+    QElapsedTimer t;
+    t.start();
+    qint64 soma = 0, n = 0;
+    c.begin();
+    c.exec(QStringLiteral("declare bench_cru no scroll cursor for ") + sql);
+    {
+        db::Query q(&c);
+        q.setSQL(QStringLiteral("fetch forward 2000 from bench_cru"));
+        for (;;) {
+            q.open();
+            const int lote = q.recordCount();
+            for (q.first(); !q.eof(); q.next())
+                soma += q.field(0).asInteger() + q.field(1).asString().size();
+            n += lote;
+            q.close();
+            if (lote < 2000)
+                break;
+        }
+    }
+    c.commit();
+    (void)soma;
+    if (linhas)
+        *linhas = n;
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The process's peak memory starts again from what it holds now (the memory freed given back first), so a
+// part's peak is its own.
+void recomecaPico()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 } // namespace
 
@@ -104,8 +147,11 @@ int main(int argc, char **argv)
                 linhasPrimeira, primeira, primeira / bruto, f.SemCaixa->rowCount(), lista, bruto, lista / bruto, picoMostrada,
                 picoRolada);
 
-    // The list, its own statement read raw (the server's share), the plain read of its rows and columns stored
-    // in a table, and the plain read of the requests with their contract numbers: medians of three runs.
+    f.SemCaixa->Limpa();   // the left list's lines go before the next part's peak starts
+
+    // The screen's list shown (its first page read and painted), a page past the middle read alone, the plain
+    // read of the list's rows and columns stored in a table and the read of the requests with their contract
+    // numbers (both from a cursor): medians of three runs; the screen's peak is its own, the highest of the runs.
     {
         QString sql = arquivo::SqlGerenciamento();
         // the list's values for this user, written in (the bench's own constants)
@@ -116,22 +162,29 @@ int main(int argc, char **argv)
         env.owner.exec(QStringLiteral("create table bench_gerenciamento as ") + sql
                        + QStringLiteral("; grant select on bench_gerenciamento to quorvane_usuarios; analyze bench_gerenciamento"));
     }
-    std::vector<double> ger, sqlGer, mesmas, brutoGer, tela;
-    qsizetype nLinhas = 0;
+    // the middle row's keys, for a page past it
+    arquivo::TLinhaGerenciamento meio;
+    {
+        db::Query q(db::mainConnection());
+        q.setSQL(QStringLiteral("select cdContrato, coalesce(idSolicitacao, 0), coalesce(idDocumentoArquivo, 0), idContrato, nrOrigem, idVenda"
+                                " from bench_gerenciamento order by cdContrato, coalesce(idSolicitacao, 0),"
+                                " coalesce(idDocumentoArquivo, 2147483647), idContrato, nrOrigem, idVenda offset :o limit 1"));
+        q.bind(QStringLiteral("o"), solicitacoes / 2);
+        q.open();
+        meio.cdContrato = q.field(0).asString();
+        meio.idSolicitacaoCPD = q.field(1).asInteger();
+        meio.idDocumentoArquivo = q.field(2).asInteger();
+        meio.idContrato = q.field(3).asInteger();
+        meio.nrOrigem = q.field(4).asInteger();
+        meio.idVenda = q.field(5).asInteger();
+    }
+    std::vector<double> tela, pagina, mesmas, brutoGer;
+    qint64 nLinhas = 0;
+    int linhasTela = 0, linhasPagina = 0;
+    long picoTela = 0;
     for (int vez = 0; vez < 3; ++vez) {
-        t.restart();
-        nLinhas = arquivo::ListaGerenciamento({}, 60).size();
-        ger.push_back(t.nsecsElapsed() / 1e6);
-        t.restart();
         {
-            db::Query q(db::mainConnection());
-            q.setSQL(arquivo::SqlGerenciamento());
-            arquivo::BindGerenciamento(q, {}, 60);
-            q.open();
-        }
-        sqlGer.push_back(t.nsecsElapsed() / 1e6);
-        {
-            // the screen: the list read and its first rows painted
+            recomecaPico();
             TfrmGerenciamentoDeDocumentos g;
             g.show();
             QApplication::processEvents();
@@ -139,11 +192,16 @@ int main(int argc, char **argv)
             g.MontaLista();
             QApplication::processEvents();
             tela.push_back(t.nsecsElapsed() / 1e6);
+            linhasTela = g.Modelo->rowCount();
+            picoTela = std::max(picoTela, testsupport::peakKb() / 1024);
         }
-        mesmas.push_back(leBruto(*db::mainConnection(), QStringLiteral("select * from bench_gerenciamento")));
-        brutoGer.push_back(leBruto(*db::mainConnection(),
-                                   QStringLiteral("select S.idSolicitacao, C.cdContrato::text from cpdSolicitacao S"
-                                                  " join cntContrato C on C.idContrato = S.idContrato where S.dtAtendida is not null")));
+        t.restart();
+        linhasPagina = int(arquivo::PaginaGerenciamento({}, 60, &meio, 16000).size());
+        pagina.push_back(t.nsecsElapsed() / 1e6);
+        mesmas.push_back(leCursor(*db::mainConnection(), QStringLiteral("select * from bench_gerenciamento"), &nLinhas));
+        brutoGer.push_back(leCursor(*db::mainConnection(),
+                                    QStringLiteral("select S.idSolicitacao, C.cdContrato::text from cpdSolicitacao S"
+                                                   " join cntContrato C on C.idContrato = S.idContrato where S.dtAtendida is not null")));
     }
     const auto mediana = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -151,18 +209,23 @@ int main(int argc, char **argv)
     };
     if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
         db::Query e(db::mainConnection());
-        e.setSQL(QStringLiteral("explain (analyze, buffers) ") + arquivo::SqlGerenciamento());
+        e.setSQL(QStringLiteral("explain (analyze, buffers) ") + arquivo::SqlPaginaGerenciamento(true));
         arquivo::BindGerenciamento(e, {}, 60);
+        e.bind(QStringLiteral("cd"), meio.cdContrato.toInt());
+        e.bind(QStringLiteral("sol"), meio.idSolicitacaoCPD);
+        e.bind(QStringLiteral("doc"), meio.idDocumentoArquivo > 0 ? meio.idDocumentoArquivo : 2147483647);
+        e.bind(QStringLiteral("ct"), meio.idContrato);
+        e.bind(QStringLiteral("org"), meio.nrOrigem);
+        e.bind(QStringLiteral("vd"), meio.idVenda);
+        e.bind(QStringLiteral("n"), 16000);
         e.open();
         for (e.first(); !e.eof(); e.next())
             std::printf("%s\n", qPrintable(e.field(0).asString()));
     }
-    std::printf("document management (medians of 3): %lld rows in %.1f ms (its statement alone %.1f ms); plain read of the same"
-                " rows and columns %.1f ms, ratio %.2f; read of the requests with their contract numbers %.1f ms, ratio %.2f;"
-                " peak memory %ld MB\n",
-                (long long)nLinhas, mediana(ger), mediana(sqlGer), mediana(mesmas), mediana(ger) / mediana(mesmas),
-                mediana(brutoGer), mediana(ger) / mediana(brutoGer), testsupport::peakKb() / 1024);
-    std::printf("document management screen (medians of 3): list shown in %.1f ms, ratio %.2f to the plain read of its rows\n",
-                mediana(tela), mediana(tela) / mediana(mesmas));
+    std::printf("document management screen (medians of 3): first %d of %lld rows shown in %.1f ms; plain read of the same rows and"
+                " columns %.1f ms, ratio %.2f; read of the requests with their contract numbers %.1f ms, ratio %.2f; peak memory %ld MB;"
+                " a page of %d rows past the middle %.1f ms\n",
+                linhasTela, (long long)nLinhas, mediana(tela), mediana(mesmas), mediana(tela) / mediana(mesmas), mediana(brutoGer),
+                mediana(tela) / mediana(brutoGer), picoTela, linhasPagina, mediana(pagina));
     return 0;
 }
