@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QTreeView>
 #include <algorithm>
 #include <QFile>
 #include <cstdio>
@@ -189,7 +190,7 @@ int main(int argc, char **argv)
             g.show();
             QApplication::processEvents();
             t.restart();
-            g.MontaLista();
+            g.btnVisualizar->click();   // as the user does: the list read, its page shown
             QApplication::processEvents();
             tela.push_back(t.nsecsElapsed() / 1e6);
             linhasTela = g.Modelo->rowCount();

@@ -100,7 +100,9 @@ QString SqlPaginaGerenciamento(bool depois)
     return QStringLiteral("select L.*, (select count(*) from arqArquivoDigital AD where AD.idDocumentoArquivo = L.idDocumentoArquivo)"
                           " as qtArqDigitais from (select U.* from (")
         + Uniao() + QStringLiteral(") U")
-        + (depois ? QStringLiteral(" where (") + Chaves(QStringLiteral("U")) + QStringLiteral(") > (:cd, :sol, :doc, :ct, :org, :vd)")
+        // the contract number's bound alone reaches each select, where the contracts' index starts from it
+        + (depois ? QStringLiteral(" where U.cdContrato >= :cd and (") + Chaves(QStringLiteral("U"))
+                        + QStringLiteral(") > (:cd, :sol, :doc, :ct, :org, :vd)")
                   : QString())
         + QStringLiteral(" order by ") + Chaves(QStringLiteral("U")) + QStringLiteral(" limit :n) L order by ") + Chaves(QStringLiteral("L"));
 }

@@ -47,21 +47,26 @@ ModeloGerenciamento::ModeloGerenciamento(const QStringList &titulos, QObject *pa
 
 void ModeloGerenciamento::Abre(const TFiltroGerenciamento &f, int idUsuario)
 {
+    // The first page is read within the reset (a failure reaches the caller with the list empty): a grid told
+    // of an empty list that may fetch more would ask for a page of its own before this one.
     beginResetModel();
     m_linhas.clear();
     m_filtro = f;
     m_idUsuario = idUsuario;
     m_pagina = qMax(1, PrimeiraPagina);
-    m_lendo = true;
-    endResetModel();
-    // the first page is read here, so a failure reaches the caller
+    m_lendo = false;
     try {
-        lePagina();
+        m_linhas = PaginaGerenciamento(m_filtro, m_idUsuario, nullptr, m_pagina);
     } catch (...) {
-        m_lendo = false;
+        endResetModel();
         throw;
     }
+    m_lendo = m_linhas.size() >= m_pagina;
+    proximaPagina();
+    endResetModel();
 }
+
+void ModeloGerenciamento::proximaPagina() { m_pagina = qMin(m_pagina * 2, qMax(MaiorPagina, m_pagina)); }
 
 int ModeloGerenciamento::rowCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : int(m_linhas.size()); }
 
@@ -128,7 +133,7 @@ void ModeloGerenciamento::lePagina()
     const int n = int(pagina.size());
     if (n < m_pagina)
         m_lendo = false;
-    m_pagina = qMin(m_pagina * 2, qMax(MaiorPagina, m_pagina));
+    proximaPagina();
     if (n == 0)
         return;
     beginInsertRows(QModelIndex(), int(m_linhas.size()), int(m_linhas.size()) + n - 1);

@@ -43,6 +43,7 @@ public:
 
 private:
     void lePagina();
+    void proximaPagina();   // the next page's size
 
     QList<TLinhaGerenciamento> m_linhas;
     QStringList m_titulos;
