@@ -1,10 +1,17 @@
 #include "tests/support/Peers.h"
 
+#include <algorithm>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -13,13 +20,61 @@
 
 namespace testsupport {
 
-quint16 freePort()
+namespace {
+
+quint16 portaDoSistema()
 {
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
     const quint16 p = s.serverPort();
     s.close();
     return p;
+}
+
+bool portaLivre(int porta)
+{
+    QTcpServer s;
+    const bool ok = s.listen(QHostAddress::LocalHost, quint16(porta));
+    s.close();
+    return ok;
+}
+
+// The lowest port the kernel hands out by itself; ports below it are only ever taken on request.
+int inicioDasPortasEfemeras()
+{
+    QFile f(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (f.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const int n = QString::fromLatin1(f.readAll()).simplified().section(QLatin1Char(' '), 0, 0).toInt(&ok);
+        if (ok && n > 1024)
+            return n;
+    }
+    return 32768;
+}
+
+} // namespace
+
+// Test programs run side by side: a port the kernel picked and let go could be given to another program
+// before our peer binds it. So the port is drawn below the kernel's own range and claimed with a lock
+// file that stays held, with its descriptor open, until this program ends.
+quint16 freePort()
+{
+    const QString pasta = QDir::tempPath() + QStringLiteral("/quorvane-portas");
+    const int alto = inicioDasPortasEfemeras();
+    const int baixo = std::max(10000, alto - 12000);
+    if (alto - baixo < 100 || !QDir().mkpath(pasta))
+        return portaDoSistema();
+    for (int tentativa = 0; tentativa < 1000; ++tentativa) {
+        const int porta = baixo + int(QRandomGenerator::global()->bounded(quint32(alto - baixo)));
+        const QByteArray nome = QFile::encodeName(pasta + QLatin1Char('/') + QString::number(porta));
+        const int fd = ::open(nome.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return portaDoSistema();
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && portaLivre(porta))
+            return quint16(porta); // fd stays open: the claim lasts as long as this program
+        ::close(fd);
+    }
+    return portaDoSistema();
 }
 
 PeerProcess::PeerProcess(const QString &program, const QStringList &args, int waitMs, const QString &workDir)

@@ -9,7 +9,8 @@ class QProcess;
 
 namespace testsupport {
 
-// A TCP port on 127.0.0.1 that nothing listens on right now.
+// A TCP port on 127.0.0.1 that nothing listens on right now and that no other test program is given
+// while this one runs.
 quint16 freePort();
 
 class PeerProcess {
