@@ -333,6 +333,50 @@ TEST_F(Seguranca, TabelaTemporariaNaoDesviaProcedimentos)
     EXPECT_EQ(Local->Volte("select count(*) as n from pg_temp.tmpNiveis where sid = -1", "n").toInt(), 1);
 }
 
+// A routine that keeps its work in a temporary table stops, with a message, when the workstation created a
+// table of that name beforehand: the caller's trigger on it never runs with the owner's rights. Without the
+// stand-in the same call runs.
+TEST_F(Seguranca, TemporariaDoChamadorNaoRodaComoDono)
+{
+    sql("insert into tbgFilial (idFilial, nmFilial) overriding system value values (1, 'MATRIZ')");
+    sql("insert into tbgPessoa (idPessoa, nmPessoa) overriding system value values (7, 'Maria')");
+    sql("insert into segUsuario (idPessoa, nmLogin, idFilial) values (7, 'maria', 1)");
+    entraComo(7, "maria", {109000032, 119020000});
+    db::Connection &c = DM->ADOConnection1;
+    c.exec("create function pg_temp.fnGatilhoIntruso() returns trigger language plpgsql as"
+           " $f$ begin raise exception 'gatilho rodou como %', current_user; end $f$");
+    const struct {
+        const char *tabela, *colunas, *chamada;
+    } casos[] = {
+        {"tmpFaturaReceita",
+         "idFatura integer, vlPago numeric, papel integer, idTipoFatura integer, idRegional integer, idGrupo integer,"
+         " periodo timestamp",
+         "select count(*) from fnReceitaRegional(1, 1, date '2024-01-01', date '2024-01-31', 0, null, null, null,"
+         " null, null, null, null)"},
+        {"tmpRetornoCobranca",
+         "i integer, linha integer, nnCobranca bigint, cd varchar, dtOc date, vl numeric, dtPg date, contrato bigint,"
+         " cob integer, fat integer",
+         "select p_Retorno from SPIcntArquivoCobrancaRet('R.RET', 1, '{1}', '{99}', '{00}', null, null, null, null)"},
+    };
+    for (const auto &k : casos) {
+        SCOPED_TRACE(k.tabela);
+        c.exec(QStringLiteral("create temp table %1 (%2); grant all on %1 to public;"
+                              "create trigger t before insert or update or delete or truncate on %1"
+                              " for each statement execute function pg_temp.fnGatilhoIntruso()")
+                   .arg(QLatin1String(k.tabela), QLatin1String(k.colunas)));
+        try {
+            c.exec(QLatin1String(k.chamada));
+            ADD_FAILURE() << "the routine ran over the caller's table";
+        } catch (const db::DbError &e) {
+            EXPECT_FALSE(e.message().contains("gatilho")) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("já tem uma tabela temporária \"%1\"").arg(k.tabela)))
+                << e.message().toStdString();
+        }
+        c.exec(QStringLiteral("drop table pg_temp.%1").arg(QLatin1String(k.tabela)));
+        EXPECT_NO_THROW(c.exec(QLatin1String(k.chamada)));
+    }
+}
+
 // The program, the runner of migrations and the demo data refuse a superuser's connection.
 TEST_F(Seguranca, SuperusuarioRecusado)
 {
