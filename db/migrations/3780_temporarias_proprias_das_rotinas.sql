@@ -14,6 +14,7 @@ begin
             using errcode = '42P07';
     end if;
 end $$;
+insert into segRotinaInterna (nmRotina) values ('fntemporariapropria') on conflict do nothing;
 
 -- The routines that keep their work in such tables: the revenue by regional and the collection agency's
 -- return. Each "create temporary table if not exists" of their current text is preceded by the check; the
