@@ -22,16 +22,15 @@ void ModeloSemCaixa::Abre(int idRegional, int idUsuario)
     Limpa();
     m_idRegional = idRegional;
     m_idUsuario = idUsuario;
-    m_pagina = qMax(1, PrimeiraPagina);
-    m_lendo = true;
-    fetchMore(QModelIndex());
+    comecaLeitura();
+    lePaginaPor([this] { lePagina(); });
 }
 
 void ModeloSemCaixa::Mostra(int idContrato, const QString &texto)
 {
     beginResetModel();
     m_linhas = {{idContrato, 0, texto}};
-    m_lendo = false;
+    terminaLeitura();
     endResetModel();
 }
 
@@ -39,7 +38,7 @@ void ModeloSemCaixa::Limpa()
 {
     beginResetModel();
     m_linhas.clear();
-    m_lendo = false;
+    terminaLeitura();
     endResetModel();
 }
 
@@ -57,24 +56,12 @@ QVariant ModeloSemCaixa::data(const QModelIndex &index, int role) const
     }
 }
 
-bool ModeloSemCaixa::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && m_lendo; }
+bool ModeloSemCaixa::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && lendo(); }
 
 void ModeloSemCaixa::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent))
-        return;
-    const auto le = [this] {
-        try {
-            lePagina();
-        } catch (...) {
-            m_lendo = false;
-            throw;
-        }
-    };
-    if (Executa)
-        Executa(le);
-    else
-        le();
+    if (canFetchMore(parent))
+        lePaginaPor([this] { lePagina(); });
 }
 
 void ModeloSemCaixa::lePagina()
@@ -88,12 +75,10 @@ void ModeloSemCaixa::lePagina()
         q.bind(QStringLiteral("cd"), m_linhas.constLast().cdContrato);
         q.bind(QStringLiteral("id"), m_linhas.constLast().idContrato);
     }
-    q.bind(QStringLiteral("n"), m_pagina);
+    q.bind(QStringLiteral("n"), pagina());
     q.open();
     const int n = q.recordCount();
-    if (n < m_pagina)
-        m_lendo = false;
-    m_pagina = qMin(m_pagina * 2, qMax(MaiorPagina, m_pagina));
+    paginaLida(n);
     if (n == 0)
         return;
     beginInsertRows(QModelIndex(), int(m_linhas.size()), int(m_linhas.size()) + n - 1);

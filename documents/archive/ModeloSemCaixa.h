@@ -3,10 +3,11 @@
 // server as the list is scrolled: it holds the lines shown so far and asks for the next page (canFetchMore /
 // fetchMore) when the view reaches its end. Pages follow the contract number (ties by key) from the last
 // line held, so no cursor stays open between them.
+#include "core/ui/LeituraEmPaginas.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
-#include <functional>
 
 namespace arquivo {
 
@@ -14,7 +15,7 @@ namespace arquivo {
 // key, at most :n; `depois`: only those past the contract :cd with key :id.
 QString SqlSemCaixa(bool depois);
 
-class ModeloSemCaixa : public QAbstractListModel {
+class ModeloSemCaixa : public QAbstractListModel, public ui::LeituraEmPaginas {
     Q_OBJECT
 public:
     // A line's contract key.
@@ -36,15 +37,6 @@ public:
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
-    // The first page's size and the largest page: each page read doubles the next one up to it, so the first
-    // page comes at once and a list scrolled far down is read, and laid out again by its view, only a few
-    // times.
-    int PrimeiraPagina = 200;
-    int MaiorPagina = 16000;
-    // How a page read while the list scrolls runs (the screen shows its failure; by default it throws). A
-    // failed reading ends: the lines read stay.
-    std::function<void(const std::function<void()> &)> Executa;
-
 private:
     struct Linha {
         int idContrato;
@@ -56,8 +48,6 @@ private:
     QList<Linha> m_linhas;
     int m_idRegional = 0;
     int m_idUsuario = 0;
-    int m_pagina = 0;
-    bool m_lendo = false;   // pages remain to be read
 };
 
 } // namespace arquivo

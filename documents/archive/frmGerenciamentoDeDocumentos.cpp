@@ -53,20 +53,16 @@ void ModeloGerenciamento::Abre(const TFiltroGerenciamento &f, int idUsuario)
     m_linhas.clear();
     m_filtro = f;
     m_idUsuario = idUsuario;
-    m_pagina = qMax(1, PrimeiraPagina);
-    m_lendo = false;
+    comecaLeitura();
     try {
-        m_linhas = PaginaGerenciamento(m_filtro, m_idUsuario, nullptr, m_pagina);
+        m_linhas = PaginaGerenciamento(m_filtro, m_idUsuario, nullptr, pagina());
     } catch (...) {
         endResetModel();
         throw;
     }
-    m_lendo = m_linhas.size() >= m_pagina;
-    proximaPagina();
+    paginaLida(m_linhas.size());
     endResetModel();
 }
-
-void ModeloGerenciamento::proximaPagina() { m_pagina = qMin(m_pagina * 2, qMax(MaiorPagina, m_pagina)); }
 
 int ModeloGerenciamento::rowCount(const QModelIndex &pai) const { return pai.isValid() ? 0 : int(m_linhas.size()); }
 
@@ -106,38 +102,24 @@ QVariant ModeloGerenciamento::data(const QModelIndex &i, int papel) const
     }
 }
 
-bool ModeloGerenciamento::canFetchMore(const QModelIndex &pai) const { return !pai.isValid() && m_lendo; }
+bool ModeloGerenciamento::canFetchMore(const QModelIndex &pai) const { return !pai.isValid() && lendo(); }
 
 void ModeloGerenciamento::fetchMore(const QModelIndex &pai)
 {
-    if (!canFetchMore(pai))
-        return;
-    const auto le = [this] {
-        try {
-            lePagina();
-        } catch (...) {
-            m_lendo = false;
-            throw;
-        }
-    };
-    if (Executa)
-        Executa(le);
-    else
-        le();
+    if (canFetchMore(pai))
+        lePaginaPor([this] { lePagina(); });
 }
 
 void ModeloGerenciamento::lePagina()
 {
-    const QList<TLinhaGerenciamento> pagina =
-        PaginaGerenciamento(m_filtro, m_idUsuario, m_linhas.isEmpty() ? nullptr : &m_linhas.constLast(), m_pagina);
-    const int n = int(pagina.size());
-    if (n < m_pagina)
-        m_lendo = false;
-    proximaPagina();
+    const QList<TLinhaGerenciamento> linhas =
+        PaginaGerenciamento(m_filtro, m_idUsuario, m_linhas.isEmpty() ? nullptr : &m_linhas.constLast(), pagina());
+    const int n = int(linhas.size());
+    paginaLida(n);
     if (n == 0)
         return;
     beginInsertRows(QModelIndex(), int(m_linhas.size()), int(m_linhas.size()) + n - 1);
-    m_linhas.append(pagina);
+    m_linhas.append(linhas);
     endInsertRows();
 }
 

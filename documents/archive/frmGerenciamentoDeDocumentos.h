@@ -3,6 +3,7 @@
 // one, its box, its scans (reconciled on close), undoing an archiving, and (back office only) the request.
 #include "documents/archive/GerenciamentoDocumentos.h"
 #include "core/frmImpPAI.h"
+#include "core/ui/LeituraEmPaginas.h"
 
 #include <QAbstractTableModel>
 #include <functional>
@@ -20,7 +21,7 @@ namespace arquivo {
 // shown so far and asks for the next page (canFetchMore / fetchMore) when the grid reaches its end, each page
 // following the last row held in the list's order, so no cursor stays open between them. A row's texts are
 // made only when the grid asks for them (the rows it paints).
-class ModeloGerenciamento : public QAbstractTableModel {
+class ModeloGerenciamento : public QAbstractTableModel, public ui::LeituraEmPaginas {
 public:
     ModeloGerenciamento(const QStringList &titulos, QObject *pai);
     // The list for these filters and user, from its first page on; the earlier rows go.
@@ -34,23 +35,13 @@ public:
     bool canFetchMore(const QModelIndex &pai) const override;
     void fetchMore(const QModelIndex &pai) override;
 
-    // The first page's size and the largest page: each page read doubles the next one up to it.
-    int PrimeiraPagina = 200;
-    int MaiorPagina = 16000;
-    // How a page read while the grid scrolls runs (the screen shows its failure; by default it throws). A
-    // failed reading ends: the rows read stay.
-    std::function<void(const std::function<void()> &)> Executa;
-
 private:
     void lePagina();
-    void proximaPagina();   // the next page's size
 
     QList<TLinhaGerenciamento> m_linhas;
     QStringList m_titulos;
     TFiltroGerenciamento m_filtro;
     int m_idUsuario = 0;
-    int m_pagina = 0;
-    bool m_lendo = false;   // pages remain to be read
 };
 } // namespace arquivo
 
