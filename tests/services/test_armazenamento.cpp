@@ -78,7 +78,7 @@ TEST_F(Armazenamento, EnviaBaixaListaEExcluiObjetos)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^contrato-anexos/\\d{15}-Relatorio_1\\.pdf$")).match(chave).hasMatch())
         << chave.toStdString();
     ASSERT_TRUE(local->Armazenamento().AWS_S3_EnviarArquivo(bucket, origem, chave));   // creates the missing bucket first
-    EXPECT_EQ(le(noPeer(bucket, chave)), bytes);
+    EXPECT_EQ(bytesNoPeer(bucket, chave, bytes), bytes);
     const QStringList buckets = local->Armazenamento().AWS_S3_ListarBuckets();
     ASSERT_EQ(buckets.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^documentos=\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
@@ -87,7 +87,7 @@ TEST_F(Armazenamento, EnviaBaixaListaEExcluiObjetos)
     // Upload again under the same key replaces the object.
     grava(origem, "versão 2");
     ASSERT_TRUE(local->Armazenamento().AWS_S3_EnviarArquivo(bucket, origem, chave));
-    EXPECT_EQ(le(noPeer(bucket, chave)), QByteArray("versão 2"));
+    EXPECT_EQ(bytesNoPeer(bucket, chave, "versão 2"), QByteArray("versão 2"));
 
     const QString destino = tmp.path() + QStringLiteral("/baixado.pdf");
     ASSERT_TRUE(local->Armazenamento().AWS_S3_BaixarArquivo(bucket, chave, destino));

@@ -6,7 +6,10 @@
 #include "tests/support/SegredosDeTeste.h"
 #include "core/util/IniFile.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace testsupport {
 
@@ -51,6 +54,20 @@ protected:
     static QString noPeer(const QString &bucket, const QString &key)
     {
         return s_dir->path() + QStringLiteral("/s3/") + bucket + QLatin1Char('/') + key + QStringLiteral("._S3rver_object");
+    }
+    // The bytes the peer keeps for an object, once they are the expected ones or after five seconds (empty
+    // when there is none): the peer answers an upload before its own write of the object reaches its disk.
+    static QByteArray bytesNoPeer(const QString &bucket, const QString &key, const QByteArray &esperado)
+    {
+        QElapsedTimer t;
+        t.start();
+        for (;;) {
+            QFile f(noPeer(bucket, key));
+            const QByteArray lido = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            if (lido == esperado || t.hasExpired(5000))
+                return lido;
+            QThread::msleep(10);
+        }
     }
     QTemporaryDir tmp;
     static inline QTemporaryDir *s_dir = nullptr;

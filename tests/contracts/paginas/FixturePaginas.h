@@ -38,11 +38,10 @@ insert into cntContrato (idContrato, cdContrato, idPessoa, idStatus, dtAdesao) o
         f.write(bytes);
         return caminho;
     }
-    // What the peer keeps for an object of the bucket (empty when there is none).
-    static QByteArray noPeer(const QString &key)
+    // What the peer keeps for an object of the bucket, waited for until it is the expected bytes.
+    static QByteArray noPeer(const QString &key, const QByteArray &esperado)
     {
-        QFile f(ArmazenamentoLocal::noPeer(QStringLiteral("documentos"), key));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return bytesNoPeer(QStringLiteral("documentos"), key, esperado);
     }
     static bool existeNoPeer(const QString &key) { return QFileInfo::exists(ArmazenamentoLocal::noPeer(QStringLiteral("documentos"), key)); }
 };

@@ -62,7 +62,7 @@ TEST_F(AnexosContrato, AnexoVaiEVoltaDoArmazenamentoComSeusEventos)
     EXPECT_EQ(it->text(TPaginaAnexos::colArquivo), armazenado.mid(16));
     EXPECT_EQ(it->text(TPaginaAnexos::colTipo), QStringLiteral("RG"));
     EXPECT_EQ(it->text(TPaginaAnexos::colUsuario), ownerValue(QStringLiteral("select nmPessoa from tbgPessoa where idPessoa = 9001")).toString());
-    EXPECT_EQ(noPeer(contrato::PastaAnexosContrato() + armazenado), QByteArray("rg do titular"));
+    EXPECT_EQ(noPeer(contrato::PastaAnexosContrato() + armazenado, "rg do titular"), QByteArray("rg do titular"));
     EXPECT_EQ(eventos(18), QStringLiteral("Tipo de anexo: \"RG\". Arquivo: \"%1\"").arg(armazenado));
     EXPECT_EQ(p.btnIncluirArquivo->text(), QStringLiteral("&Incluir "));
     EXPECT_TRUE(p.btnExcluirArquivo->isEnabled());

@@ -105,7 +105,7 @@ TEST_F(StatusContrato, ProtocoloVaiAoArmazenamentoESaiAoDesistir)
     EXPECT_NE(a[0].nmArquivo, a[1].nmArquivo);
     EXPECT_EQ(f->lsvAnexos->topLevelItem(0)->text(0), QStringLiteral("Protocolo_Conceicao.pdf"));
     for (const auto &x : a)
-        EXPECT_EQ(noPeer(contrato::PastaProtocoloCancelamento() + x.nmArquivo), QByteArray("assinado"));
+        EXPECT_EQ(noPeer(contrato::PastaProtocoloCancelamento() + x.nmArquivo, "assinado"), QByteArray("assinado"));
 
     // Deleting one row takes its object out of storage.
     f->lsvAnexos->setCurrentItem(f->lsvAnexos->topLevelItem(0));
