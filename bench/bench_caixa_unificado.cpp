@@ -5,7 +5,8 @@
 // near the one at the default volume: the long sections reach the report a batch at a time).
 //   bench_caixa_unificado [invoices=200000] [documents=50000] [corban=20000] [runs=3]
 // With QV_BENCH_SECOES set, each section is first timed on its own (reading the invoices themselves, as a
-// section built outside a run does; a run reads them once into its tables); QV_BENCH_SEM_PDF=1 skips the PDF.
+// section built outside a run does; a run reads them once into its tables); QV_BENCH_SEM_PDF=1 skips the PDF;
+// QV_BENCH_ESPERA=1 loads the data and waits, for trying statements on it by hand.
 #include "bench/DadosCaixaBench.h"
 #include "tests/support/BenchPdf.h"
 #include "core/db/Query.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -127,6 +129,17 @@ int main(int argc, char **argv)
     benchcaixa::MontaDadosCaixa(env, faturas, documentos, corban);
     testsupport::entraComo(env.owner, 900001, QStringLiteral("caixa1"), {105115000});
     std::printf("peak memory after the data: %ld MB\n", testsupport::peakKb() / 1024);
+    // QV_BENCH_ESPERA=1: the data loaded, prints the database's name and waits (until killed), for trying
+    // statements on it by hand.
+    if (!qEnvironmentVariableIsEmpty("QV_BENCH_ESPERA")) {
+        db::Query d;
+        d.setSQL(QStringLiteral("select current_database() as n"));
+        d.open();
+        std::printf("database %s\n", qPrintable(d.value(QStringLiteral("n")).toString()));
+        std::fflush(stdout);
+        for (;;)
+            sleep(60);
+    }
 
     mede(QStringLiteral("15/03/2024"), QStringLiteral("15/03/2024"), vezes);
     mede(QStringLiteral("01/03/2024"), QStringLiteral("30/03/2024"), vezes);
