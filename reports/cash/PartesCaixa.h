@@ -328,14 +328,10 @@ inline QString ColunasDoRecebimento(const NegocioLateral &n, const QString &tipo
 }
 
 // ---------------------------------------------------------------- payment documents
-// The invoices of the desk's payments that pass the filters (C: cntFatura, or vwCaixaAnalitico with the
-// city or contract-branch filter; FL its settling branch), as "select C.idFatura ... where ...". Without
-// those filters `fonte` may name a table of invoices with cntFatura's columns to read instead.
-inline QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes, const QString &fonte = QString())
+// The conditions of FaturasDosDocumentos on its invoices C and their settling branch FL.
+inline QString CondicoesDosDocumentos(const FiltrosCaixa &f, bool exclusoes)
 {
-    QString s = f.usaContrato() ? QStringLiteral(" from vwCaixaAnalitico C")
-                                : QStringLiteral(" from %1 C").arg(fonte.isEmpty() ? QStringLiteral("cntFatura") : fonte);
-    s += QStringLiteral(" join tbgFilial FL on FL.idFilial = C.idFilialBaixa where 1 = 1");
+    QString s;
     if (f.idCidade > 0)
         s += QStringLiteral(" and C.idCidade = :cid");
     if (!f.filiaisContratos.isEmpty())
@@ -356,6 +352,16 @@ inline QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes, const
     if (exclusoes)
         s += Negociacao(QStringLiteral("C")) + Pendente(QStringLiteral("C"));
     return s;
+}
+
+// The invoices of the desk's payments that pass the filters (C: cntFatura, or vwCaixaAnalitico with the
+// city or contract-branch filter; FL its settling branch), as "select C.idFatura ... where ...". Without
+// those filters `fonte` may name a table of invoices with cntFatura's columns to read instead.
+inline QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes, const QString &fonte = QString())
+{
+    QString s = f.usaContrato() ? QStringLiteral(" from vwCaixaAnalitico C")
+                                : QStringLiteral(" from %1 C").arg(fonte.isEmpty() ? QStringLiteral("cntFatura") : fonte);
+    return s + QStringLiteral(" join tbgFilial FL on FL.idFilial = C.idFilialBaixa where 1 = 1") + CondicoesDosDocumentos(f, exclusoes);
 }
 
 // The share of each invoice of a desk payment in the payment's documents (Cota: idPagamento, idFatura,

@@ -179,12 +179,23 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
     // of its invoices brought it in): the documents' parts (idPagamentoDoc set) and each invoice's share
     // (idPagamentoDoc null, its share in vlDoc).
     cria(QStringLiteral("create temp table %1 on commit drop as ").arg(kCotasDoPeriodo)
-             + CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(FaturasPorCanal(), FaturasDosDocumentos(false)))
+             + CtesDasCotas(FaturasDasCotas())
              + QStringLiteral("select idPagamentoDoc, idFormaPagamento, idFatura, vlDoc from DocCota"
                               " union all select null::integer, null::integer, idFatura, vlCota from CotaFatura"),
          QStringLiteral("Caixa Analítico Unificado - CotasDoPeriodo.SQL"));
     analisa(kCotasDoPeriodo);
     m_cotasDoPeriodo = true;
+}
+
+QString TSecoesCaixa::FaturasDasCotas() const
+{
+    // Without the contract's filters both sets are rows of the run's table: one pass over it picks the rows of
+    // either (the documents' set only where the settling branch exists, as its join to the branch asks).
+    if (DocumentosNaBase())
+        return QStringLiteral(" from %1 C left join tbgFilial FL on FL.idFilial = C.idFilialBaixa"
+                              " where (true%2) or (FL.idFilial is not null%3)")
+            .arg(kFaturasDoPeriodo, CondicoesPorCanal(), partes::CondicoesDosDocumentos(Filtros, false));
+    return QStringLiteral("%1 union select C.idFatura %2").arg(FaturasPorCanal(), FaturasDosDocumentos(false));
 }
 
 QString TSecoesCaixa::CotasDoPeriodo() const
@@ -362,9 +373,12 @@ void TSecoesCaixa::MontaDocumentos()
     // The period's invoices drive the statement (read once through the payment date's index), so only their
     // payments are read; their payments are joined first, so the document code is looked up only for the
     // invoices a desk payment settled.
+    // On the run's table the invoice's document comes with it (the same rule as vwCodTipoFatura).
+    const bool naBase = DocumentosNaBase();
+    const QString documento = naBase ? QStringLiteral(", C.TipoDocumento, C.Documento") : QString();
     QString s = QStringLiteral(
-        "with C as materialized (select C.idFatura, C.idPessoaBaixa %2),"
-        " CP as materialized (select C.idFatura, C.idPessoaBaixa, FP.idPagamento from C"
+        "with C as materialized (select C.idFatura, C.idPessoaBaixa%3 %2),"
+        " CP as materialized (select C.idFatura, C.idPessoaBaixa%3, FP.idPagamento from C"
         "   join tbgFaturaPagamento FP on FP.idFatura = C.idFatura)"
         " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
         " TP.nmTipoPagamento::text as nmFormaPagamento, PD.vlPagamento::numeric as vlPagamento, PD.dsObservacoes::text as dsObservacoes,"
@@ -382,8 +396,11 @@ void TSecoesCaixa::MontaDocumentos()
         " from CP C join tbgPagamento PG on PG.idPagamento = C.idPagamento join tbgPagamentoDoc PD on PD.idPagamento = PG.idPagamento"
         " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = %1"
         " left join tbgBanco BC on BC.idBanco = PD.idBancoDeposito"
-        " left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"
-        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa").arg(tipo, FaturasDosDocumentos(false));
+        "%4"
+        " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa")
+            .arg(tipo, FaturasDosDocumentos(false), documento,
+                 naBase ? DocumentoDaFatura(QStringLiteral("C"))
+                        : QStringLiteral(" left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
@@ -443,20 +460,25 @@ void TSecoesCaixa::MontaResumoGeral_ValorPago()
     Abre(qryResumoGeral_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_ValorPago.SQL"));
 }
 
-QString TSecoesCaixa::FaturasPorCanal() const
+QString TSecoesCaixa::CondicoesPorCanal() const
 {
     const FiltrosCaixa &f = Filtros;
     // The invoices of block 1 (the standard filters, users also as receivers of the invoice's boleto).
-    QString faturas = QStringLiteral(" from %1 C").arg(Faturas()) + JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CC"))
-                      + QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("C")) + SemPendente(QStringLiteral("C"));
+    QString s = SemNegociacao(QStringLiteral("C")) + SemPendente(QStringLiteral("C"));
     Linhas l;
     l.usuarios = false;
-    faturas += Padrao(f, QStringLiteral("C"), QStringLiteral("CC"), l);
+    s += Padrao(f, QStringLiteral("C"), QStringLiteral("CC"), l);
     if (!f.idUsuarios.isEmpty())
-        faturas += QStringLiteral(" and (C.idPessoaBaixa = any (cast(:usu as integer[]))"
-                                  " or exists (select 1 from cntBoletosRecebidos BRU where BRU.idFatura = C.idFatura"
-                                  " and BRU.idUsuario = any (cast(:usu as integer[]))))");
-    return faturas;
+        s += QStringLiteral(" and (C.idPessoaBaixa = any (cast(:usu as integer[]))"
+                            " or exists (select 1 from cntBoletosRecebidos BRU where BRU.idFatura = C.idFatura"
+                            " and BRU.idUsuario = any (cast(:usu as integer[]))))");
+    return s;
+}
+
+QString TSecoesCaixa::FaturasPorCanal() const
+{
+    return QStringLiteral(" from %1 C").arg(Faturas()) + JuntaContrato(Filtros, QStringLiteral("C"), QStringLiteral("CC"))
+           + QStringLiteral(" where 1 = 1") + CondicoesPorCanal();
 }
 
 db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const

@@ -96,8 +96,12 @@ private:
     // The join of the invoice `a`'s document CT (TipoDocumento, Documento: vwCodTipoFatura's columns).
     QString DocumentoDaFatura(const QString &a) const;
     bool DocumentosNaBase() const;
-    // The invoices of the summary by payment type's first block, as "from ... where ..." (C).
+    // The invoices of the summary by payment type's first block, as "from ... where ..." (C), and its
+    // conditions alone.
     QString FaturasPorCanal() const;
+    QString CondicoesPorCanal() const;
+    // The invoices whose payments' documents the run's shares split: the first block's and the documents'.
+    QString FaturasDasCotas() const;
     // The run's documents' shares as the CTEs DocCota and CotaFatura of CtesDasCotas.
     QString CotasDoPeriodo() const;
     QString FaturasDosDocumentos(bool exclusoes) const;

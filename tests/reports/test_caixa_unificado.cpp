@@ -424,15 +424,17 @@ TEST_F(SecoesCaixa, AjustesDaExecucaoTerminamComEla)
     auto ajuste = [&c](const char *nome) {
         return c.run(QStringLiteral("select current_setting('%1')").arg(QLatin1String(nome)), {}).rows.value(0).value(0).toString();
     };
-    const QString memoria = ajuste("work_mem"), planos = ajuste("plan_cache_mode");
+    const QString memoria = ajuste("work_mem"), planos = ajuste("plan_cache_mode"), amostra = ajuste("default_statistics_target");
     s.secoesEmLotes = true;
     s.Executa();
     EXPECT_EQ(ajuste("work_mem"), memoria);
     EXPECT_EQ(ajuste("plan_cache_mode"), planos);
+    EXPECT_EQ(ajuste("default_statistics_target"), amostra);
     c.begin();
     s.Executa();
     EXPECT_EQ(ajuste("work_mem"), memoria);
     EXPECT_EQ(ajuste("plan_cache_mode"), planos);
+    EXPECT_EQ(ajuste("default_statistics_target"), amostra);
     c.rollback();
 }
 
