@@ -125,12 +125,14 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
     const QString s = QStringLiteral(
         "create temp table %1 on commit drop as"
         // The invoice's document (caption and code) comes with it, by the view's one rule.
-        " with F as materialized (select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura,"
+        // F is read once, by the final select, so its rows go straight to it (not kept in between).
+        " with F as (select F.idFatura, F.idContrato, F.idTipoFatura, F.cdReferencia, F.dtVencimento, F.vlFatura,"
         "   F.dtPago, F.vlPago, F.idPessoaBaixa, F.idFilialBaixa, F.TipoDocumento, F.Documento"
         "   from vwFaturaDocumento F where 1 = 1%3),"
-        // F holds each invoice once: a join, which the planner sizes by the receipts, not a set of F's keys.
+        // The desk receipts of the period's invoices, found through the invoices themselves (the same conditions
+        // as F's, without the document's look-ups).
         " R as materialized (select BR.idFatura, BR.idBoleto, BR.idBancoBoleto, BR.dtInclusao, BR.idBoletoRecebido"
-        "   from cntBoletosRecebidos BR join F on F.idFatura = BR.idFatura),"
+        "   from cntBoletosRecebidos BR join cntFatura F on F.idFatura = BR.idFatura where 1 = 1%3),"
         " RB as materialized (select R.idFatura, R.dtInclusao, R.idBoletoRecebido, BU.vlDocumento, BU.dtPago from R"
         "   join vwBoletoUnificado BU on BU.idFatura = R.idFatura and BU.idBancoBoleto = R.idBancoBoleto and BU.idBoleto = R.idBoleto)"
         // The plan-fee invoices' services read in one set and grouped, not looked up invoice by invoice: the
