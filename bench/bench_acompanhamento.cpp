@@ -11,7 +11,6 @@
 #include <memory>
 #include <cstdio>
 #include <sys/resource.h>
-#include <unistd.h>
 
 using testsupport::Medida;
 using testsupport::mede;
@@ -82,17 +81,7 @@ int main(int argc, char **argv)
                                      "tbgRegional", "tbgFilialAdministrativa", "cntServico", "cntTipoDocumentoEntregue",
                                      "dbFolha.folFuncionario", "dbFolha.folCarreira", "dbFolha.folCargo"});
 
-    // QV_BENCH_ESPERA=1: the data loaded and analyzed, prints the database's name and waits (until killed), for
-    // trying statements on it by hand.
-    if (!qEnvironmentVariableIsEmpty("QV_BENCH_ESPERA")) {
-        db::Query d(&env.dm.ADOConnection1);
-        d.setSQL(QStringLiteral("select current_database() as n"));
-        d.open();
-        std::printf("database %s\n", qPrintable(d.value(QStringLiteral("n")).toString()));
-        std::fflush(stdout);
-        for (;;)
-            sleep(60);
-    }
+    testsupport::esperaSePedido(&env.dm.ADOConnection1);
     cpdrel::FiltroAcompanhamento f;
     f.idUsuario = 9001;
     f.porSolicitacao = true;

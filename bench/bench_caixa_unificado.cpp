@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -129,17 +128,7 @@ int main(int argc, char **argv)
     benchcaixa::MontaDadosCaixa(env, faturas, documentos, corban);
     testsupport::entraComo(env.owner, 900001, QStringLiteral("caixa1"), {105115000});
     std::printf("peak memory after the data: %ld MB\n", testsupport::peakKb() / 1024);
-    // QV_BENCH_ESPERA=1: the data loaded, prints the database's name and waits (until killed), for trying
-    // statements on it by hand.
-    if (!qEnvironmentVariableIsEmpty("QV_BENCH_ESPERA")) {
-        db::Query d;
-        d.setSQL(QStringLiteral("select current_database() as n"));
-        d.open();
-        std::printf("database %s\n", qPrintable(d.value(QStringLiteral("n")).toString()));
-        std::fflush(stdout);
-        for (;;)
-            sleep(60);
-    }
+    testsupport::esperaSePedido(db::mainConnection());
 
     mede(QStringLiteral("15/03/2024"), QStringLiteral("15/03/2024"), vezes);
     mede(QStringLiteral("01/03/2024"), QStringLiteral("30/03/2024"), vezes);

@@ -7,8 +7,10 @@
 #include <functional>
 #include <initializer_list>
 #include <vector>
+#include <unistd.h>
 
 #include "tests/support/PgFixture.h"
+#include "core/db/Query.h"
 #include "core/util/FusoHorario.h"
 
 namespace testsupport {
@@ -71,6 +73,21 @@ inline const char *const kFiliaisDeBench =
     "insert into cntStatus (idStatus, nmStatus) values (1, 'ATIVO') on conflict do nothing;"
     "insert into comStatusAdimplencia (idStatusAdimplencia, nmStatusAdimplencia) values (1, 'ADIMPLENTE') on conflict do nothing;"
     "insert into cntTipoContrato (idTipo, dsTipo) values (1, 'FAMILIAR') on conflict do nothing;";
+
+// QV_BENCH_ESPERA=1: the data loaded, prints the database's name and waits (until killed), for trying
+// statements on it by hand; without it, returns at once.
+inline void esperaSePedido(db::Connection *c)
+{
+    if (qEnvironmentVariableIsEmpty("QV_BENCH_ESPERA"))
+        return;
+    db::Query d(c);
+    d.setSQL(QStringLiteral("select current_database() as n"));
+    d.open();
+    std::printf("database %s\n", qPrintable(d.value(QStringLiteral("n")).toString()));
+    std::fflush(stdout);
+    for (;;)
+        sleep(60);
+}
 
 // Fresh planner statistics for the tables a bench loaded.
 inline void analisa(db::Connection &c, std::initializer_list<const char *> tabelas)
