@@ -364,18 +364,29 @@ inline QString FaturasDosDocumentos(const FiltrosCaixa &f, bool exclusoes, const
     return s + QStringLiteral(" join tbgFilial FL on FL.idFilial = C.idFilialBaixa where 1 = 1") + CondicoesDosDocumentos(f, exclusoes);
 }
 
+// The desk payments of the invoices `faturas` (a "from ... where ..." whose invoices are C), each with every
+// invoice it paid.
+inline QString PagamentosDasFaturas(const QString &faturas)
+{
+    return QStringLiteral("select distinct FP2.idPagamento, FP2.idFatura from tbgFaturaPagamento FP2"
+                          " where FP2.idPagamento in (select FP.idPagamento from tbgFaturaPagamento FP"
+                          "                            where FP.idFatura in (select C.idFatura %1))")
+        .arg(faturas);
+}
+
 // The share of each invoice of a desk payment in the payment's documents (Cota: idPagamento, idFatura,
 // vlCota) and of each document in each invoice (DocCota: idPagamentoDoc, idFormaPagamento, idFatura,
 // vlDoc; CotaFatura: idFatura, vlCota): what the invoice drew from non-cash payment lines, or without such lines the documents split
 // evenly with the remainder on the last invoice; a document is split in the same proportions, so the
-// shares of a payment add up to its documents and a document's parts add up to it.
-inline QString CtesDasCotas(const QString &faturas)
+// shares of a payment add up to its documents and a document's parts add up to it. With `pagamentos`, a table
+// that holds PagamentosDasFaturas' rows already is read in their place (its statistics size the reads that
+// follow; a set worked out in the statement has none).
+inline QString CtesDasCotas(const QString &faturas, const QString &pagamentos = QString())
 {
-    return QStringLiteral(
-        "with PagF as ("
-        " select distinct FP2.idPagamento, FP2.idFatura from tbgFaturaPagamento FP2"
-        " where FP2.idPagamento in (select FP.idPagamento from tbgFaturaPagamento FP"
-        "                            where FP.idFatura in (select C.idFatura %1))"
+    const QString pagF = pagamentos.isEmpty()
+                             ? QStringLiteral("with PagF as (") + PagamentosDasFaturas(faturas)
+                             : QStringLiteral("with PagF as not materialized (select idPagamento, idFatura from %1").arg(pagamentos);
+    return pagF + QStringLiteral(
         // What each invoice drew from non-cash payment lines, summed in one set for all of them.
         "), Pag as ("
         " select P.idPagamento, P.idFatura, coalesce(L.vlLinhas, 0) as vlLinhas from PagF P"
@@ -385,7 +396,7 @@ inline QString CtesDasCotas(const QString &faturas)
         "  on L.idFatura = P.idFatura"
         "), Docs as ("
         " select PD.idPagamento, sum(PD.vlPagamento) as vlDocs from tbgPagamentoDoc PD"
-        "  where PD.idPagamento in (select idPagamento from Pag) group by PD.idPagamento"
+        "  where PD.idPagamento in (select idPagamento from PagF) group by PD.idPagamento"
         "), Cota as ("
         " select P.idPagamento, P.idFatura,"
         "  case when sum(P.vlLinhas) over w > 0 then least(P.vlLinhas, D.vlDocs)"
@@ -405,7 +416,7 @@ inline QString CtesDasCotas(const QString &faturas)
         "       else coalesce(vlParte, 0) end as vlDoc"
         " from DocParte"
         "), CotaFatura as (select idFatura, sum(vlCota) as vlCota from Cota group by idFatura"
-        ") ").arg(faturas);
+        ") ");
 }
 
 // The desk type of a document's old form of payment.

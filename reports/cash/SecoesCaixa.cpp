@@ -90,6 +90,7 @@ namespace {
 const QString kFaturasDoPeriodo = QStringLiteral("CaixaFaturasDoPeriodo");
 const QString kBoletosDoPeriodo = QStringLiteral("CaixaBoletosDoPeriodo");
 const QString kCotasDoPeriodo = QStringLiteral("CaixaCotasDoPeriodo");
+const QString kPagamentosDoPeriodo = QStringLiteral("CaixaPagamentosDoPeriodo");
 // The received-boleto sections' columns, in their order, as the run's table R holds them.
 const QString kColunasDosBoletos = QStringLiteral(
     "R.cdCodigo, R.nmPessoa, R.idFatura, R.cdReferencia, R.vlDocumento, R.vlLiquido, R.dtVencimento, R.dtRecebimento,"
@@ -179,9 +180,13 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
     // The documents' shares, which the summary by payment type and the general documents both split the same
     // way, worked out once for the payments of either's invoices (a payment's shares do not depend on which
     // of its invoices brought it in): the documents' parts (idPagamentoDoc set) and each invoice's share
-    // (idPagamentoDoc null, its share in vlDoc).
+    // (idPagamentoDoc null, its share in vlDoc). The payments with their invoices come first, in a table of
+    // their own: analyzed, their count sizes the read of their documents.
+    cria(QStringLiteral("create temp table %1 on commit drop as ").arg(kPagamentosDoPeriodo) + PagamentosDasFaturas(FaturasDasCotas()),
+         QStringLiteral("Caixa Analítico Unificado - PagamentosDoPeriodo.SQL"));
+    analisa(kPagamentosDoPeriodo);
     cria(QStringLiteral("create temp table %1 on commit drop as ").arg(kCotasDoPeriodo)
-             + CtesDasCotas(FaturasDasCotas())
+             + CtesDasCotas(QString(), kPagamentosDoPeriodo)
              + QStringLiteral("select idPagamentoDoc, idFormaPagamento, idFatura, vlDoc from DocCota"
                               " union all select null::integer, null::integer, idFatura, vlCota from CotaFatura"),
          QStringLiteral("Caixa Analítico Unificado - CotasDoPeriodo.SQL"));
