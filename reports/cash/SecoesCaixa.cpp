@@ -158,16 +158,9 @@ void TSecoesCaixa::MontaTabelasDoPeriodo()
     // The received-boleto sections' rows of the period (received at a desk in it or paid by the bank in it,
     // under the report's filters), with their receipt date and boleto's payment date for the conditions each
     // section adds: the receipts, the banks' boletos and every look-up of the three sections read once.
-    {
-        const db::ConsultaMontada c = Nova(QStringLiteral("create temp table %1 on commit drop as ").arg(kBoletosDoPeriodo)
-                                           + BoletosDasTabelas(QStringLiteral(", R.dtInclusao, B.dtPago as dtPagoB")));
-        SalvaConsulta(c, QStringLiteral("Caixa Analítico Unificado - BoletosDoPeriodo.SQL"));
-        q.setSQL(c.sql());
-        q.clearParams();
-        q.bind(c.valores());
-        q.setModoRelatorio(!m_ajustesDaExecucao);
-        q.execSQL();
-    }
+    cria(QStringLiteral("create temp table %1 on commit drop as ").arg(kBoletosDoPeriodo)
+             + BoletosDasTabelas(QStringLiteral(", R.dtInclusao, B.dtPago as dtPagoB")),
+         QStringLiteral("Caixa Analítico Unificado - BoletosDoPeriodo.SQL"));
     // The sections' plans need their figures (sampled as the run's settings say).
     const auto analisa = [&q](const QString &tabelas) {
         q.setSQL(QStringLiteral("analyze ") + tabelas);
