@@ -1,7 +1,9 @@
-// The back office's queue with "TODAS" over a whole year of requests of every kind: the queue's load
-// (the union over the request view with its joins and set reads, the rows in the queue's order; a row's
-// texts are made when the list shows it) beside a plain read of the same year's request rows, and their
-// ratio; apart, what making the texts of every row would add (the list makes only those it shows).
+// The back office's queue with "TODAS" over a whole year of requests of every kind: the queue's load as the
+// screen makes it (the union over the request view with its joins and set reads, sorted in the queue's order
+// into a held cursor on the server; the first page's texts and the last row read) beside a plain read of the
+// same year's request rows, and their ratio; apart, what reading every row and making its texts would add
+// (the list makes only those it shows). The program's peak memory is printed after the loads and after every
+// row read, both taken before the plain read (which holds its rows).
 // The invoice table can be made `invoiceFactor` times larger with other contracts' invoices (same requests):
 // the queue reads only the invoices of its requests' contracts, so its time must not follow the table.
 //   bench_fila [requests=50000] [runs=5] [invoiceFactor=1]
@@ -91,7 +93,16 @@ int main(int argc, char **argv)
     f.status = 3;   // "TODAS"
     f.inicio = QDate(2024, 1, 1);
     f.fim = QDate(2024, 12, 31);
-    auto fila = [&](int) { return int(cpd::LeFila(&env.dm.ADOConnection1, f).size()); };
+    // The queue's load as the screen makes it: the rows computed on the server, their count, the first page's
+    // texts and the last row's values (the current request).
+    auto fila = [&](int) {
+        const cpd::TLinhasFila linhas = cpd::LeFila(&env.dm.ADOConnection1, f);
+        for (int i = 0; i < std::min(200, linhas.size()); ++i)
+            linhas.at(i);
+        if (!linhas.isEmpty())
+            linhas.at(linhas.size() - 1);
+        return linhas.size();
+    };
     db::Query r(&env.dm.ADOConnection1);
     auto cru = [&](int) {
         r.close();
@@ -103,7 +114,6 @@ int main(int argc, char **argv)
         return r.recordCount();
     };
     fila(0);
-    cru(0);
     // QV_BENCH_EXPLAIN=1: the queue statement's plan with its times (diagnostic only).
     if (qEnvironmentVariableIntValue("QV_BENCH_EXPLAIN") > 0)
         cpd::LeFila(&env.dm.ADOConnection1, f, [](db::Query &q) {
@@ -124,8 +134,9 @@ int main(int argc, char **argv)
             }
             q.setSQL(texto);
         });
+    // The program's peaks come before the plain read, which holds all its rows.
     const Medida md = mede(vezes, fila);
-    const Medida cr = mede(vezes, cru);
+    const long picoCarga = testsupport::peakKb() / 1024;
     auto todas = [&](int) {
         const cpd::TLinhasFila linhas = cpd::LeFila(&env.dm.ADOConnection1, f);
         int n = 0;
@@ -134,11 +145,16 @@ int main(int argc, char **argv)
         return n;
     };
     const Medida tt = mede(vezes, todas);
+    const long picoTodas = testsupport::peakKb() / 1024;
+    cru(0);
+    const Medida cr = mede(vezes, cru);
     std::printf("%-30s %10s %10s %9s\n", "\"TODAS\" over a year", "median", "p95", "rows");
     std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "queue load", md.mediana, md.p95, md.linhas);
     std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "plain read of the rows", cr.mediana, cr.p95, cr.linhas);
     std::printf("%-30s %7.1f ms %7.1f ms %9.0f\n", "load + texts of every row", tt.mediana, tt.p95, tt.linhas);
-    std::printf("ratio queue / plain read: %.1f; peak memory %ld MB\n", cr.mediana > 0 ? md.mediana / cr.mediana : 0.0,
-                testsupport::peakKb() / 1024);
+    // The peak after the loads alone, then after every row read (the rows stay on the server; only the blocks
+    // last read are held).
+    std::printf("ratio queue / plain read: %.1f; peak memory %ld MB after the loads, %ld MB after every row read\n",
+                cr.mediana > 0 ? md.mediana / cr.mediana : 0.0, picoCarga, picoTodas);
     return 0;
 }

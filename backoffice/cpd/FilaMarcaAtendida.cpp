@@ -33,7 +33,7 @@ void CopiaLinha(const cpd::TLinhaFila &l, atendimento::TSolicitacaoAtual &a)
 void TfrmSolicitacoesDasFiliais::MarcarComoAtendida()
 {
     if (Atual.idSolicitacao_Qry.trimmed().toInt() == 0) {
-        const cpd::TLinhaFila *l = LinhaSelecionada();
+        const std::optional<cpd::TLinhaFila> l = LinhaSelecionada();
         if (!l) {
             TAvisos::Programa().Aviso(QStringLiteral("Nenhuma solicitação selecionada."));
             return;
@@ -45,7 +45,7 @@ void TfrmSolicitacoesDasFiliais::MarcarComoAtendida()
 
 void TfrmSolicitacoesDasFiliais::btnNaoAtendidaClick()
 {
-    const cpd::TLinhaFila *l = LinhaSelecionada();
+    const std::optional<cpd::TLinhaFila> l = LinhaSelecionada();
     if (!l) {
         TAvisos::Programa().Aviso(QStringLiteral("Nenhuma solicitação selecionada."));
         return;

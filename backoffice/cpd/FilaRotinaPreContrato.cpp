@@ -10,7 +10,7 @@
 
 void TfrmSolicitacoesDasFiliais::VisualizaPreContrato(bool RemarcaAtendida)
 {
-    const cpd::TLinhaFila *l = LinhaSelecionada();
+    const std::optional<cpd::TLinhaFila> l = LinhaSelecionada();
     if (!l)
         return;
     atendimento::TSituacaoVendaFila s;

@@ -59,7 +59,7 @@ bool executa(const std::function<void()> &passo)
 
 void TfrmSolicitacoesDasFiliais::ImprimeCarne(bool RemarcaAtendida)
 {
-    const cpd::TLinhaFila *sel = LinhaSelecionada();
+    const std::optional<cpd::TLinhaFila> sel = LinhaSelecionada();
     if (!sel)
         return;
     const cpd::TLinhaFila linha = *sel;
@@ -108,7 +108,7 @@ void TfrmSolicitacoesDasFiliais::ImprimeCarne(bool RemarcaAtendida)
 
 void TfrmSolicitacoesDasFiliais::ImprimeCartao(bool RemarcaAtendida)
 {
-    const cpd::TLinhaFila *sel = LinhaSelecionada();
+    const std::optional<cpd::TLinhaFila> sel = LinhaSelecionada();
     if (!sel)
         return;
     const cpd::TLinhaFila linha = *sel;
@@ -141,7 +141,7 @@ void TfrmSolicitacoesDasFiliais::ImprimeCartao(bool RemarcaAtendida)
 
 void TfrmSolicitacoesDasFiliais::ImprimeContrato(bool RemarcaAtendida)
 {
-    const cpd::TLinhaFila *sel = LinhaSelecionada();
+    const std::optional<cpd::TLinhaFila> sel = LinhaSelecionada();
     if (!sel)
         return;
     const cpd::TLinhaFila linha = *sel;

@@ -53,7 +53,7 @@ void TfrmSolicitacoesDasFiliais::AbreVisor(cpd::TfrmVisualizadorCPD *visor, bool
 
 void TfrmSolicitacoesDasFiliais::VisualizaAlteracaoContratual(bool RemarcaAtendida)
 {
-    const cpd::TLinhaFila *l = LinhaSelecionada();
+    const std::optional<cpd::TLinhaFila> l = LinhaSelecionada();
     if (!l || recusado(atendimento::RecusaAlteracaoContratual(l->idSolicitacao)))
         return;
     auto *v = new TfrmNovaVisualizacaoContratual;
@@ -62,7 +62,7 @@ void TfrmSolicitacoesDasFiliais::VisualizaAlteracaoContratual(bool RemarcaAtendi
 
 void TfrmSolicitacoesDasFiliais::VisualizaAditivo(bool RemarcaAtendida)
 {
-    const cpd::TLinhaFila *l = LinhaSelecionada();
+    const std::optional<cpd::TLinhaFila> l = LinhaSelecionada();
     if (!l || recusado(atendimento::RecusaAditivo(l->idSolicitacao)))
         return;
     auto *v = new TfrmVisualizaVendaAditivo;

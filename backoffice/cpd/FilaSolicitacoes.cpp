@@ -1,15 +1,20 @@
 #include "backoffice/cpd/FilaSolicitacoes.h"
 
 #include "core/db/Connection.h"
+#include "core/db/CursorMantido.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 
 #include <QByteArrayView>
 #include <QHash>
+#include <QStringList>
 #include <cstring>
 
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <vector>
 
 namespace cpd {
@@ -22,9 +27,9 @@ namespace {
 // name are read by key inside them (each a lookup of its own, "offset 0" keeping it one). Each detail read
 // gives a request one row at most (a "distinct on" its key, which tells the planner so: it hashes the
 // detail rows, not the far more numerous requests), joined to the contract requests by its key. The open
-// rejections are one set (RJ), hashed once and asked by key. The rows come unsorted and are kept as the
-// bytes the server sent: the client puts them in the queue's order and makes a row's texts when the row is
-// read.
+// rejections are one set (RJ), hashed once and asked by key. The rows are sorted on the server, in the
+// list's order (ordemFila), and kept there: the client reads them a block at a time, as the server sent
+// them, and makes a row's texts when the row is read.
 const char *const kFilaComum = R"(
 with RJ as materialized (select X.idSolicitacao from cpdRejeicao X join cpdSolicitacao S on S.idSolicitacao = X.idSolicitacao
         where X.dtRetificada is null%1 group by X.idSolicitacao),
@@ -242,6 +247,49 @@ QString condicoesSolicitacao(const TFiltroFila &f)
     return w;
 }
 
+// The list's order over the union's rows (Q): by a list column as ComparaLinhas compares its text (dates to
+// the minute shown, an unattended row as 01/01/1900 08:00, blanks after the dates; contract codes as numbers,
+// blanks after them; the other columns without regard to case), then in the queue's order: returned first,
+// the latest return first, then the oldest request first, then the key.
+QString ordemFila(int coluna, bool descendente)
+{
+    QStringList k;
+    const auto texto = [](const QString &c) { return QStringLiteral("lower(trim(%1)) collate \"C\"").arg(c); };
+    switch (coluna) {
+    case 0:
+        k << QStringLiteral("date_trunc('minute', Q.ordSolicitacao)");
+        break;
+    case 1:
+        // the list shows a blank for a value that is not a date and time
+        k << QStringLiteral("(length(coalesce(Q.dtAdesao, '')) < 19)")
+          << QStringLiteral("case when length(Q.dtAdesao) >= 19 then date_trunc('minute', Q.dtAdesao::timestamp) end");
+        break;
+    case 2:
+        k << QStringLiteral("coalesce(date_trunc('minute', Q.dtAtendida::timestamp), timestamp '1900-01-01 08:00')");
+        break;
+    case 3: {
+        const QString numero = QStringLiteral("trim(Q.cdContrato) ~ '^[+-]?[0-9]{1,18}$'");
+        k << QStringLiteral("not (%1)").arg(numero) << QStringLiteral("case when %1 then trim(Q.cdContrato)::bigint end").arg(numero)
+          << texto(QStringLiteral("Q.cdContrato"));
+        break;
+    }
+    default: {
+        // sub-items 3 to 12 (a contract request sends no catch-up state: "I")
+        static const char *const colunas[] = {"Q.nmFilialAdministrativa", "Q.nmFilial", "Q.nmOperacao", "Q.dsDetalhes",
+                                              "Q.nmFilialUsuarioSolicita", "Q.nmUsuarioSolicita", "Q.UsuarioAtende", "Q.flAte",
+                                              "Q.AdesaoPaga", "coalesce(Q.PEAPaga, 'I')"};
+        if (coluna >= 4 && coluna <= 13)
+            k << texto(QLatin1String(colunas[coluna - 4]));
+        break;
+    }
+    }
+    if (descendente)
+        for (QString &c : k)
+            c += QStringLiteral(" desc");
+    k << QStringLiteral("(Q.ordRetorno is null), Q.ordRetorno desc, Q.ordSolicitacao, Q.idSolicitacao");
+    return k.join(QStringLiteral(", "));
+}
+
 // "dd/MM/yyyy<entre>HH:mm" (with ":ss" when segundos) after `antes`, from a timestamp's text as the server
 // writes it ("YYYY-MM-DD HH:MM:SS[.ffffff]").
 QString textoDataHora(QByteArrayView t, QLatin1StringView antes, QLatin1StringView entre, bool segundos)
@@ -284,16 +332,15 @@ QString textoDe(QByteArrayView b, bool aparar)
 
 // The texts of one column whose values repeat, converted once per distinct value and shared (no allocation
 // per row): the short values (8 bytes or less: codes, flags, numbers) in a table keyed by their bytes, the
-// longer ones in a hash whose keys point into the result (it outlives the table).
+// longer ones in a hash keyed by a copy of their bytes (the blocks of rows go before the table).
 class TextosRepetidos {
 public:
     const QString &texto(QByteArrayView b, bool aparar)
     {
         if (b.size() > 8) {
-            const QByteArray chave = QByteArray::fromRawData(b.data(), b.size());
-            auto it = m_longos.find(chave);
+            auto it = m_longos.find(QByteArray::fromRawData(b.data(), b.size()));
             if (it == m_longos.end())
-                it = m_longos.insert(chave, textoDe(b, aparar));
+                it = m_longos.insert(QByteArray(b.data(), b.size()), textoDe(b, aparar));
             return it.value();
         }
         quint64 k = 0;
@@ -379,8 +426,8 @@ int comparaNumerosFila(const QString &ta, const QString &tb)
 } // namespace
 
 namespace {
-// The rows of a result, in the queue's order.
-TLinhasFila linhasDe(db::ResultadoBruto res);
+// The rows of a held cursor over the queue's statement.
+TLinhasFila linhasDe(std::unique_ptr<db::CursorMantido> cursor);
 } // namespace
 
 QString EstadoAtualizacao(bool flAtualizaFaturaVencidas, bool temFlag, int PEAPaga, int qtdFaturaAtualizar)
@@ -396,41 +443,47 @@ TLinhasFila LeFila(db::Connection *conn, const TFiltroFila &f, const std::functi
         "case when S.idOperacao = 10 and AD.flExclusao then C.dtAdesao"
         " when S.idOperacao = 10 and AD.flAlteracao then AD.dtAdesaoNova::timestamp"
         " when S.idOperacao = 10 and AD.flInclusao then AD.dtAdesao::timestamp else C.dtAdesao end");
-    db::Query q(conn);
-    // Planned for this filter's values on every run (the prepared statement's generic plan reads the
-    // period's rows the slow way after a few runs), its hashes in memory.
-    q.setModoRelatorio(true);
-    q.setSQL(QString::fromUtf8(kFilaComum).arg(condicoesSolicitacao(f))
-             + QString::fromUtf8(kFilaColunas).arg(QStringLiteral("V.dtVenda"), QStringLiteral("V.cdContrato"))
-             + QString::fromUtf8(kFilaVendasOperacao) + QString::fromUtf8(kFilaColunasFim) + QString::fromUtf8(kFilaVendas)
-             + condicoesFila(f, QStringLiteral("V.cdContrato"), QStringLiteral("V.dtVenda"))
-             + QStringLiteral("\nunion all")
-             + QString::fromUtf8(kFilaColunas).arg(adesaoContrato, QStringLiteral("C.cdContrato"))
-             + QString::fromUtf8(kFilaContratosOperacao) + QString::fromUtf8(kFilaColunasFim) + QString::fromUtf8(kFilaContratos)
-             + condicoesFila(f, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao")));
+    const QString sql =
+        QStringLiteral("select * from (")
+        + QString::fromUtf8(kFilaComum).arg(condicoesSolicitacao(f))
+        + QString::fromUtf8(kFilaColunas).arg(QStringLiteral("V.dtVenda"), QStringLiteral("V.cdContrato"))
+        + QString::fromUtf8(kFilaVendasOperacao) + QString::fromUtf8(kFilaColunasFim) + QString::fromUtf8(kFilaVendas)
+        + condicoesFila(f, QStringLiteral("V.cdContrato"), QStringLiteral("V.dtVenda"))
+        + QStringLiteral("\nunion all")
+        + QString::fromUtf8(kFilaColunas).arg(adesaoContrato, QStringLiteral("C.cdContrato"))
+        + QString::fromUtf8(kFilaContratosOperacao) + QString::fromUtf8(kFilaColunasFim) + QString::fromUtf8(kFilaContratos)
+        + condicoesFila(f, QStringLiteral("C.cdContrato"), QStringLiteral("C.dtAdesao"))
+        + QStringLiteral("\n) Q\norder by ") + ordemFila(f.colunaOrdem, f.ordemDescendente);
+    QVariantMap v;
     if (f.idSolicitacao != 0)
-        q.bind(QStringLiteral("idSolicitacao"), f.idSolicitacao);
+        v.insert(QStringLiteral("idSolicitacao"), f.idSolicitacao);
     if (f.idOperacao != 0)
-        q.bind(QStringLiteral("idOperacao"), f.idOperacao);
+        v.insert(QStringLiteral("idOperacao"), f.idOperacao);
     if (f.porContrato) {
-        q.bind(QStringLiteral("cdContrato"), f.cdContrato);
+        v.insert(QStringLiteral("cdContrato"), f.cdContrato);
     } else {
         if (f.idRegional > 0)
-            q.bind(QStringLiteral("idRegional"), f.idRegional);
+            v.insert(QStringLiteral("idRegional"), f.idRegional);
         if (f.idFilial > 0)
-            q.bind(QStringLiteral("idFilial"), f.idFilial);
+            v.insert(QStringLiteral("idFilial"), f.idFilial);
         if (f.inicio.isValid() && f.fim.isValid()) {
-            q.bind(QStringLiteral("inicio"), f.inicio);
-            q.bind(QStringLiteral("fim"), f.fim);
+            v.insert(QStringLiteral("inicio"), f.inicio);
+            v.insert(QStringLiteral("fim"), f.fim);
         }
     }
     if (f.porAdesao) {
-        q.bind(QStringLiteral("adesaoInicio"), f.adesaoInicio);
-        q.bind(QStringLiteral("adesaoFim"), f.adesaoFim);
+        v.insert(QStringLiteral("adesaoInicio"), f.adesaoInicio);
+        v.insert(QStringLiteral("adesaoFim"), f.adesaoFim);
     }
-    if (antesDeAbrir)
+    if (antesDeAbrir) {
+        db::Query q(conn);
+        q.setSQL(sql);
+        q.bind(v);
         antesDeAbrir(q);
-    return linhasDe(q.abreBruto());
+    }
+    // The rows are computed on the server as the cursor is declared (planned for this filter's values, its
+    // sorts and hashes in memory): counting them declares it.
+    return linhasDe(std::make_unique<db::CursorMantido>(sql, v, QStringLiteral("qv_fila"), conn));
 }
 
 // ---- the rows of a load
@@ -438,11 +491,19 @@ TLinhasFila LeFila(db::Connection *conn, const TFiltroFila &f, const std::functi
 using namespace textosfila;
 
 struct TLinhasFila::Dados {
-    db::ResultadoBruto res;
-    // The rows of the result in the queue's order.
-    std::vector<int> ordem;
-    // The rows whose texts were made, by row (null until the first read).
-    std::vector<std::unique_ptr<TLinhaFila>> feitas;
+    // The rows are read from the cursor a block at a time; the last blocks read stay.
+    static constexpr int kLinhasPorBloco = 1000;
+    static constexpr size_t kBlocosGuardados = 6;
+    struct Bloco {
+        db::ResultadoBruto res;
+        // The rows whose texts were made, by row of the block (null until the first read).
+        std::vector<std::unique_ptr<TLinhaFila>> feitas;
+        quint64 uso = 0;   // when it was last read (the one read longest ago goes first)
+    };
+    std::unique_ptr<db::CursorMantido> cursor;   // null: no rows
+    int total = 0;
+    std::map<int, Bloco> blocos;                 // by block number
+    quint64 relogio = 0;
     // The texts of the columns whose values repeat, made once per distinct value and shared by the rows.
     std::vector<TextosRepetidos> colunas = std::vector<TextosRepetidos>(TLinhaFila::QtdSubItens);
     // A constant of a half: its sub-item, its value as the server would send it and its text.
@@ -460,12 +521,34 @@ struct TLinhasFila::Dados {
             v.push_back({c.item, QByteArrayView(c.texto), QString::fromLatin1(c.texto)});
         return v;
     }
-    QByteArrayView bytes(int r, int c) const { return QByteArrayView(res.valor(r, c), res.tamanho(r, c)); }
-    int inteiro(int r, int c) const
+    // The block that holds row i (read when it is not here), and the row's place in it.
+    Bloco &bloco(int i, int &r)
+    {
+        Q_ASSERT(i >= 0 && i < total);
+        const int n = i / kLinhasPorBloco;
+        r = i % kLinhasPorBloco;
+        auto it = blocos.find(n);
+        if (it == blocos.end()) {
+            if (blocos.size() >= kBlocosGuardados)
+                blocos.erase(std::min_element(blocos.begin(), blocos.end(),
+                                              [](const auto &a, const auto &b) { return a.second.uso < b.second.uso; }));
+            Bloco b;
+            b.res = cursor->le(qint64(n) * kLinhasPorBloco, kLinhasPorBloco);
+            b.feitas.resize(size_t(b.res.linhas()));
+            it = blocos.emplace(n, std::move(b)).first;
+        }
+        it->second.uso = ++relogio;
+        // rows gone from the server's result since it was counted are not there to read
+        if (r >= it->second.res.linhas())
+            throw db::DbError(QStringLiteral("A lista de solicitações mudou; atualize a lista."));
+        return it->second;
+    }
+    static QByteArrayView bytes(const db::ResultadoBruto &res, int r, int c) { return QByteArrayView(res.valor(r, c), res.tamanho(r, c)); }
+    static int inteiro(const db::ResultadoBruto &res, int r, int c)
     {
         int v = 0;
         bool negativo = false;
-        for (const char ch : bytes(r, c)) {
+        for (const char ch : bytes(res, r, c)) {
             if (ch == '-')
                 negativo = true;
             else
@@ -475,58 +558,29 @@ struct TLinhasFila::Dados {
     }
     // flSolicitacao (20) tells the half the row came from, and so the constants of its null values.
     // The constant row r's half stands for sub-item i, when the row sends it null.
-    const Fixo *fixo(int r, int i) const
+    const Fixo *fixo(const db::ResultadoBruto &res, int r, int i) const
     {
         if (!res.nulo(r, 4 + i))
             return nullptr;
-        const std::vector<Fixo> &lista = bytes(r, 4 + 20) == QByteArrayView("S") ? constantesContrato : constantesVenda;
+        const std::vector<Fixo> &lista = bytes(res, r, 4 + 20) == QByteArrayView("S") ? constantesContrato : constantesVenda;
         const auto it = std::find_if(lista.begin(), lista.end(), [i](const Fixo &c) { return c.item == i; });
         return it != lista.end() ? &*it : nullptr;
     }
-    std::unique_ptr<TLinhaFila> faz(int r);
-
-    // The queue's order: returned first, the latest return first; then the oldest request first (then the
-    // key). The server writes a timestamp as "YYYY-MM-DD HH:MM:SS[.ffffff]", so its text sorts as the time.
-    void ordena()
-    {
-        const int n = res.linhas();
-        // The keys read once per row (a null return as an empty text, the key's value as the server wrote it).
-        struct Chave {
-            QByteArrayView retorno, solicitacao;
-            int id;
-        };
-        std::vector<Chave> chaves(static_cast<size_t>(n));
-        for (int r = 0; r < n; ++r)
-            chaves[size_t(r)] = {bytes(r, 2), bytes(r, 3), inteiro(r, 0)};
-        ordem.resize(size_t(n));
-        for (int r = 0; r < n; ++r)
-            ordem[size_t(r)] = r;
-        std::stable_sort(ordem.begin(), ordem.end(), [&chaves](int a, int b) {
-            const Chave &x = chaves[size_t(a)], &y = chaves[size_t(b)];
-            if (x.retorno.isEmpty() != y.retorno.isEmpty())
-                return !x.retorno.isEmpty();
-            if (const int c = x.retorno.compare(y.retorno))
-                return c > 0;
-            if (const int c = x.solicitacao.compare(y.solicitacao))
-                return c < 0;
-            return x.id < y.id;
-        });
-        feitas.resize(size_t(n));
-    }
+    std::unique_ptr<TLinhaFila> faz(const db::ResultadoBruto &res, int r);
 };
 
 // Every value is the list's text already: the row is copied as it came. The values that repeat (names,
 // codes, flags) are converted once per distinct text and shared by the rows; the names and texts lose
 // their outer blanks (2 to 11).
-std::unique_ptr<TLinhaFila> TLinhasFila::Dados::faz(int r)
+std::unique_ptr<TLinhaFila> TLinhasFila::Dados::faz(const db::ResultadoBruto &res, int r)
 {
     auto linha = std::make_unique<TLinhaFila>();
     TLinhaFila &l = *linha;
     // dsDetalhes (the holder's name) and idVenda differ from row to row.
     const auto repete = [](int i) { return i != 6 && i != 27; };
-    l.idSolicitacao = inteiro(r, 0);
-    l.Status = inteiro(r, 1);
-    const QByteArrayView solicitacao = bytes(r, 3);
+    l.idSolicitacao = inteiro(res, r, 0);
+    l.Status = inteiro(res, r, 1);
+    const QByteArrayView solicitacao = bytes(res, r, 3);
     l.Caption = textoDataHora(solicitacao, QLatin1StringView(), QLatin1StringView("  "), false);
     QString *destino[TLinhaFila::QtdSubItens] = {
         &l.dtAdesao, &l.dtAtendida, &l.cdContrato, &l.nmFilialAdministrativa, &l.nmFilial, &l.nmOperacao, &l.dsDetalhes,
@@ -537,58 +591,74 @@ std::unique_ptr<TLinhaFila> TLinhasFila::Dados::faz(int r)
     for (int i = 2; i < TLinhaFila::QtdSubItens; ++i) {
         if (i == 24)
             continue;
-        if (const Fixo *f = fixo(r, i)) {
+        if (const Fixo *f = fixo(res, r, i)) {
             *destino[i] = f->texto;
             continue;
         }
-        const QByteArrayView b = bytes(r, 4 + i);
+        const QByteArrayView b = bytes(res, r, 4 + i);
         if (repete(i))
             *destino[i] = colunas[size_t(i)].texto(b, i <= 11);   // shared, not copied
         else
             *destino[i] = textoDe(b, i <= 11);
     }
     l.dtAdesao = res.nulo(r, 4) ? QStringLiteral(" ")
-                                : textoDataHora(bytes(r, 4), QLatin1StringView("    "), QLatin1StringView(" "), false);
-    l.dtAtendida = res.nulo(r, 5) ? QStringLiteral(" ") : textoDataHora(bytes(r, 5), QLatin1StringView(), QLatin1StringView(" "), false);
+                                : textoDataHora(bytes(res, r, 4), QLatin1StringView("    "), QLatin1StringView(" "), false);
+    l.dtAtendida = res.nulo(r, 5) ? QStringLiteral(" ")
+                                  : textoDataHora(bytes(res, r, 5), QLatin1StringView(), QLatin1StringView(" "), false);
     l.dtSolicitacao = textoDataHora(solicitacao, QLatin1StringView(), QLatin1StringView(" "), true);
     return linha;
 }
 
 namespace {
-TLinhasFila linhasDe(db::ResultadoBruto res)
+TLinhasFila linhasDe(std::unique_ptr<db::CursorMantido> cursor)
 {
     auto d = std::make_shared<TLinhasFila::Dados>();
-    d->res = std::move(res);
-    d->ordena();
+    const qint64 n = cursor->total();
+    if (n > std::numeric_limits<int>::max())
+        throw db::DbError(QStringLiteral("A lista tem linhas demais; restrinja os filtros."));
+    d->total = int(n);
+    d->cursor = std::move(cursor);
     return TLinhasFila(std::move(d));
 }
 } // namespace
 
 TLinhasFila::TLinhasFila() : d(std::make_shared<Dados>()) {}
 
-int TLinhasFila::size() const { return d->res.linhas(); }
+int TLinhasFila::size() const { return d->total; }
 
-const TLinhaFila &TLinhasFila::at(int i) const
+TLinhaFila TLinhasFila::at(int i) const
 {
-    Q_ASSERT(i >= 0 && i < size());
-    std::unique_ptr<TLinhaFila> &l = d->feitas[size_t(i)];
+    int r = 0;
+    Dados::Bloco &b = d->bloco(i, r);
+    std::unique_ptr<TLinhaFila> &l = b.feitas[size_t(r)];
     if (!l)
-        l = d->faz(d->ordem[size_t(i)]);
+        l = d->faz(b.res, r);
     return *l;
 }
 
-int TLinhasFila::idSolicitacao(int i) const { return d->inteiro(d->ordem[size_t(i)], 0); }
+int TLinhasFila::idSolicitacao(int i) const
+{
+    int r = 0;
+    const db::ResultadoBruto &res = d->bloco(i, r).res;
+    return Dados::inteiro(res, r, 0);
+}
 
-int TLinhasFila::Status(int i) const { return d->inteiro(d->ordem[size_t(i)], 1); }
+int TLinhasFila::Status(int i) const
+{
+    int r = 0;
+    const db::ResultadoBruto &res = d->bloco(i, r).res;
+    return Dados::inteiro(res, r, 1);
+}
 
 QByteArrayView TLinhasFila::Bruto(int linha, int subItem) const
 {
-    const int i = d->ordem[size_t(linha)];
+    int r = 0;
+    const db::ResultadoBruto &res = d->bloco(linha, r).res;
     if (subItem == 24)
-        return d->bytes(i, 3);
-    if (const Dados::Fixo *f = d->fixo(i, subItem))
+        return Dados::bytes(res, r, 3);
+    if (const Dados::Fixo *f = d->fixo(res, r, subItem))
         return f->bruto;
-    return d->bytes(i, 4 + subItem);
+    return Dados::bytes(res, r, 4 + subItem);
 }
 
 int TLinhasFila::Inteiro(int i, int subItem) const

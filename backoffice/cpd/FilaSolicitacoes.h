@@ -1,6 +1,6 @@
 #pragma once
 // Reading the back office's queue: the filters as values, the one statement that reads every value of a
-// row, and the rows in the texts the list shows; the ordering of two rows by a column.
+// row in the list's order, and the rows in the texts the list shows; the ordering of two rows by a column.
 #include "backoffice/cpd/LinhaFila.h"
 
 #include <QDate>
@@ -17,19 +17,21 @@ class Query;
 
 namespace cpd {
 
-// The rows of one load of the queue, in the queue's order. They keep the values as the server sent them;
-// a row's texts are made the first time the row is read (the list formats only the rows it shows), and
-// stay where they are while the rows live. Copies share the rows.
+// The rows of one load of the queue, in the list's order. They stay on the server, in a held cursor computed
+// when the load ran; a block of rows is read when one of its rows is asked for, and only the last blocks
+// read stay here, so the memory the rows take does not grow with the queue. A row's texts are made the
+// first time it is read within its block. Copies share the rows.
 class TLinhasFila {
 public:
     TLinhasFila();
     int size() const;
     bool isEmpty() const { return size() == 0; }
-    // The row's texts (made on the first read).
-    const TLinhaFila &at(int i) const;
-    const TLinhaFila &operator[](int i) const { return at(i); }
+    // The row's texts.
+    TLinhaFila at(int i) const;
+    TLinhaFila operator[](int i) const { return at(i); }
     // Values read without making the row's texts: the key, the status picture and a sub-item as the
-    // server sent it (the names with their outer blanks; a date as the server writes it).
+    // server sent it (the names with their outer blanks; a date as the server writes it). A view is valid
+    // until another row of another block is read.
     int idSolicitacao(int i) const;
     int Status(int i) const;
     QByteArrayView Bruto(int i, int subItem) const;
@@ -40,8 +42,7 @@ public:
     class const_iterator {
     public:
         const_iterator(const TLinhasFila *l, int i) : m_l(l), m_i(i) {}
-        const TLinhaFila &operator*() const { return m_l->at(m_i); }
-        const TLinhaFila *operator->() const { return &m_l->at(m_i); }
+        TLinhaFila operator*() const { return m_l->at(m_i); }
         const_iterator &operator++() { ++m_i; return *this; }
         bool operator==(const const_iterator &o) const { return m_i == o.m_i; }
         bool operator!=(const const_iterator &o) const { return m_i != o.m_i; }
@@ -70,10 +71,14 @@ struct TFiltroFila {
     QDate inicio, fim;             // request period (left out unless both are valid)
     bool porAdesao = false;
     QDate adesaoInicio, adesaoFim;
+    // The list's order: the queue's own (-1), or by a list column (0 caption .. 13) as ComparaLinhas
+    // compares them, ties in the queue's order.
+    int colunaOrdem = -1;
+    bool ordemDescendente = false;
 };
 
-// The rows of the queue for a filter, in the queue's order (returned first, the latest return first;
-// then the oldest request first), their texts made as they are read. antesDeAbrir sees the query before it runs (the diagnostic copy).
+// The rows of the queue for a filter, in the filter's order; the queue's own: returned first, the latest
+// return first, then the oldest request first. Their texts are made as they are read. antesDeAbrir sees the query before it runs (the diagnostic copy).
 TLinhasFila LeFila(db::Connection *conn, const TFiltroFila &f, const std::function<void(db::Query &)> &antesDeAbrir = {});
 
 // Catch-up payment state of a sale row.

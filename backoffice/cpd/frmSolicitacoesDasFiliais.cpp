@@ -32,7 +32,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
+#include <QAbstractTableModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -51,33 +52,6 @@ const QColor kRoxoAuditadaFila(128, 0, 128);
 constexpr int kColunaAdesaoFila = 1;
 constexpr int kRoleLinhaFila = Qt::UserRole + 1;
 
-// A list row that shows its row's texts, made when the list first asks for them (only the rows shown are
-// formatted), and sorts by the queue's own comparison of its values.
-class ItemFila : public QTreeWidgetItem {
-public:
-    ItemFila(const TLinhasFila *linhas, int indice) : m_linhas(linhas), m_indice(indice) {}
-    QVariant data(int coluna, int role) const override
-    {
-        if ((role == Qt::DisplayRole || role == Qt::EditRole) && coluna >= 0 && coluna <= 13) {
-            const TLinhaFila &l = m_linhas->at(m_indice);
-            return coluna == 0 ? l.Caption : l.SubItem(coluna - 1);
-        }
-        return QTreeWidgetItem::data(coluna, role);
-    }
-    bool operator<(const QTreeWidgetItem &o) const override
-    {
-        const auto *outro = dynamic_cast<const ItemFila *>(&o);
-        if (!outro)
-            return QTreeWidgetItem::operator<(o);
-        const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        return ComparaLinhas(m_linhas->at(m_indice), outro->m_linhas->at(outro->m_indice), c) < 0;
-    }
-
-private:
-    const TLinhasFila *m_linhas;
-    int m_indice;
-};
-
 QColor corStatusFila(int status)
 {
     switch (status) {
@@ -89,7 +63,121 @@ QColor corStatusFila(int status)
 }
 const QColor kAdesaoBaixadaFila(0, 160, 0), kFaltaBaixaFila(Qt::red);
 
+const QStringList kColunasFila{QStringLiteral("Data Solicitação"), QStringLiteral("Data de Adesão"), QStringLiteral("Data Atendida"),
+                               QStringLiteral("Contrato"), QStringLiteral("Filial Administrativa"), QStringLiteral("Filial"),
+                               QStringLiteral("Operação"), QStringLiteral("Detalhes"), QStringLiteral("Filial Usuário"), QStringLiteral("Usuário"),
+                               QStringLiteral("Usuário Atende"), QStringLiteral("Iniciada"), QStringLiteral("Adesaopaga"), QStringLiteral("PEAPaga")};
+
 } // namespace
+
+namespace cpd {
+
+// The queue's list: the rows of a load, shown a page at a time as the list is scrolled (the first page at
+// once, each next one twice as long, up to 16,000 rows). A row's texts, pictures and colours come from its
+// values when the list asks for them; only the blocks of rows last read stay in memory.
+class ModeloFila : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void Mostra(const TLinhasFila &linhas)
+    {
+        beginResetModel();
+        m_linhas = linhas;
+        m_pagina = kPrimeiraPagina;
+        m_mostradas = std::min(m_linhas.size(), m_pagina);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &pai = QModelIndex()) const override { return pai.isValid() ? 0 : m_mostradas; }
+    int columnCount(const QModelIndex &pai = QModelIndex()) const override { return pai.isValid() ? 0 : int(kColunasFila.size()); }
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
+    {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole && secao >= 0 && secao < kColunasFila.size())
+            return kColunasFila.at(secao);
+        return QAbstractTableModel::headerData(secao, o, papel);
+    }
+    bool canFetchMore(const QModelIndex &pai) const override { return !pai.isValid() && m_mostradas < m_linhas.size(); }
+    void fetchMore(const QModelIndex &pai) override
+    {
+        if (!canFetchMore(pai))
+            return;
+        m_pagina = std::min(m_pagina * 2, kMaiorPagina);
+        const int ate = std::min(m_linhas.size(), m_mostradas + m_pagina);
+        beginInsertRows(QModelIndex(), m_mostradas, ate - 1);
+        m_mostradas = ate;
+        endInsertRows();
+    }
+    QVariant data(const QModelIndex &indice, int papel) const override
+    {
+        if (!indice.isValid() || indice.row() >= m_mostradas)
+            return {};
+        try {
+            return valor(indice.row(), indice.column(), papel);
+        } catch (const db::DbError &) {
+            // a block that could not be read (connection lost): the row shows blank until the next load
+            return {};
+        }
+    }
+
+private:
+    static constexpr int kPrimeiraPagina = 200, kMaiorPagina = 16000;
+
+    QVariant valor(int i, int coluna, int papel) const
+    {
+        switch (papel) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: {
+            const TLinhaFila l = m_linhas.at(i);
+            return coluna == 0 ? l.Caption : l.SubItem(coluna - 1);
+        }
+        case Qt::UserRole:
+            if (coluna == 0)
+                return m_linhas.idSolicitacao(i);
+            if (coluna == kColunaAdesaoFila) {
+                const QByteArrayView adesao = m_linhas.Bruto(i, 11);
+                if (adesao == QByteArrayView("I") || adesao.isEmpty())
+                    return QString();
+                return adesao == QByteArrayView("N") || m_linhas.Bruto(i, 12) == QByteArrayView("N")
+                    ? QStringLiteral("Falta de Baixa da Adesão")
+                    : QStringLiteral("Adesão Baixada");
+            }
+            return {};
+        case kRoleLinhaFila:
+            return coluna == 0 ? QVariant(i) : QVariant();
+        case Qt::DecorationRole:
+            if (coluna == 0)
+                return backoffice::BolinhaStatus(corStatusFila(m_linhas.Status(i)));
+            if (coluna == kColunaAdesaoFila) {
+                // The adhesion picture.
+                const QByteArrayView adesao = m_linhas.Bruto(i, 11);
+                if (adesao == QByteArrayView("N"))
+                    return backoffice::BolinhaStatus(kFaltaBaixaFila);
+                if (!adesao.isEmpty() && adesao != QByteArrayView("I"))
+                    return backoffice::BolinhaStatus(m_linhas.Bruto(i, 12) == QByteArrayView("N") ? kFaltaBaixaFila : kAdesaoBaixadaFila);
+            }
+            return {};
+        case Qt::BackgroundRole:
+            if (m_linhas.Inteiro(i, 13) > 0)
+                return QColor(Qt::lightGray);
+            return {};
+        case Qt::ForegroundRole: {
+            const int status = m_linhas.Inteiro(i, 14);
+            if (status == 1 || status == 7)
+                return kRoxoAuditadaFila;
+            if (m_linhas.Bruto(i, 10) == QByteArrayView("SIM"))
+                return kAzulAtendimentoFila;
+            return {};
+        }
+        default:
+            return {};
+        }
+    }
+
+    TLinhasFila m_linhas;
+    int m_mostradas = 0;
+    int m_pagina = kPrimeiraPagina;
+};
+
+} // namespace cpd
 
 std::function<void(TfrmSolicitacoesDasFiliais &)> &TfrmSolicitacoesDasFiliais::RejeicaoSolicitacao()
 {
@@ -149,12 +237,12 @@ TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSi
     botoes->addWidget(lblQuantidade);
     v->addLayout(botoes);
 
-    LSV = backoffice::NovaListaSolicitacoes(this, QStringLiteral("LSV"));
+    LSV = new QTreeView(this);
+    backoffice::PreparaListaSolicitacoes(LSV, QStringLiteral("LSV"));
+    LSV->setUniformRowHeights(true);
+    ModeloLSV = new cpd::ModeloFila(this);
+    LSV->setModel(ModeloLSV);
     LSV->setToolTip(QStringLiteral("Duplo clique na Solicitação já Atendida para poder visualizar a mesma."));
-    LSV->setHeaderLabels({QStringLiteral("Data Solicitação"), QStringLiteral("Data de Adesão"), QStringLiteral("Data Atendida"),
-                          QStringLiteral("Contrato"), QStringLiteral("Filial Administrativa"), QStringLiteral("Filial"),
-                          QStringLiteral("Operação"), QStringLiteral("Detalhes"), QStringLiteral("Filial Usuário"), QStringLiteral("Usuário"),
-                          QStringLiteral("Usuário Atende"), QStringLiteral("Iniciada"), QStringLiteral("Adesaopaga"), QStringLiteral("PEAPaga")});
     for (int c : {11, 12, 13}) {
         LSV->header()->setSectionResizeMode(c, QHeaderView::Fixed);
         LSV->setColumnWidth(c, 1);
@@ -197,7 +285,7 @@ TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSi
             RejeicaoSolicitacao()(*this);
             return;
         }
-        const cpd::TLinhaFila *linha = LinhaSelecionada();
+        const std::optional<cpd::TLinhaFila> linha = LinhaSelecionada();
         if (!linha) {
             Local->MSG_OK(QStringLiteral("Selecione uma solicitação a rejeitar ou Visualizar."));
             return;
@@ -205,24 +293,17 @@ TfrmSolicitacoesDasFiliais::TfrmSolicitacoesDasFiliais(QWidget *parent) : TfrmSi
         cpd::AbreRejeicoes(this, linha->idSolicitacao, linha->flSolicitacao == QLatin1String("S"), linha->cdContrato);
         MontaQry(0);
     });
-    connect(LSV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *, int) { ExecutaAcao([this] { LSVDblClick(); }); });
+    connect(LSV, &QTreeView::doubleClicked, this, [this](const QModelIndex &) { ExecutaAcao([this] { LSVDblClick(); }); });
     connect(LSV->header(), &QHeaderView::sectionClicked, this, [this](int c) { LSVColumnClick(c); });
 }
 
-TfrmSolicitacoesDasFiliais::~TfrmSolicitacoesDasFiliais()
-{
-    // The list's items read their texts from Linhas, which goes before the base class hides (and so
-    // repaints) the list: the items go first.
-    LSV->clear();
-}
+TfrmSolicitacoesDasFiliais::~TfrmSolicitacoesDasFiliais() = default;
 
 bool TfrmSolicitacoesDasFiliais::eventFilter(QObject *watched, QEvent *event)
 {
     // Entering the list with no row selected selects and focuses the first one.
-    if (watched == LSV && event->type() == QEvent::FocusIn && LSV->topLevelItemCount() > 0 && LSV->selectedItems().isEmpty()) {
-        LSV->setCurrentItem(LSV->topLevelItem(0));
-        LSV->topLevelItem(0)->setSelected(true);
-    }
+    if (watched == LSV && event->type() == QEvent::FocusIn && ModeloLSV->rowCount() > 0 && !LSV->selectionModel()->hasSelection())
+        LSV->selectionModel()->setCurrentIndex(ModeloLSV->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return TfrmSimples::eventFilter(watched, event);
 }
 
@@ -341,50 +422,11 @@ void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
         f.porAdesao = f.adesaoInicio.isValid() && f.adesaoFim.isValid();
     }
 
-    const TLinhasFila lidas =
-        LeFila(&DM->ADOConnection1, f, [](db::Query &q) { Local->SalvaTextoSQL(&q, QStringLiteral("SolicitacoesDasFiliais_MontaQry.sql")); });
+    Carrega(f);
     Atual.idSolicitacao_Qry = QString::number(idSolicitacao);
-    LSV->setUpdatesEnabled(false);
-    LSV->clear();
-    Linhas = lidas;
-    QList<QTreeWidgetItem *> itens;
-    itens.reserve(Linhas.size());
-    // The pictures and colours come from the values as read; the texts are made when a row is shown.
-    const auto bruto = [this](int i, int item) { return Linhas.Bruto(i, item); };
-    for (int i = 0; i < Linhas.size(); ++i) {
-        auto *it = new ItemFila(&Linhas, i);
-        it->setData(0, Qt::UserRole, Linhas.idSolicitacao(i));
-        it->setData(0, kRoleLinhaFila, i);
-        it->setIcon(0, backoffice::BolinhaStatus(corStatusFila(Linhas.Status(i))));
-        // The adhesion picture.
-        const QByteArrayView adesao = bruto(i, 11), atualizacao = bruto(i, 12);
-        if (adesao == QByteArrayView("N"))
-            it->setIcon(kColunaAdesaoFila, backoffice::BolinhaStatus(kFaltaBaixaFila));
-        else if (!adesao.isEmpty() && adesao != QByteArrayView("I"))
-            it->setIcon(kColunaAdesaoFila, backoffice::BolinhaStatus(atualizacao == QByteArrayView("N") ? kFaltaBaixaFila : kAdesaoBaixadaFila));
-        it->setData(kColunaAdesaoFila, Qt::UserRole,
-                    adesao == QByteArrayView("I") || adesao.isEmpty()
-                        ? QString()
-                        : (adesao == QByteArrayView("N") || atualizacao == QByteArrayView("N") ? QStringLiteral("Falta de Baixa da Adesão")
-                                                                                               : QStringLiteral("Adesão Baixada")));
-        const int status = Linhas.Inteiro(i, 14);
-        QColor fonte;
-        if (status == 1 || status == 7)
-            fonte = kRoxoAuditadaFila;
-        else if (bruto(i, 10) == QByteArrayView("SIM"))
-            fonte = kAzulAtendimentoFila;
-        const bool telemarketing = Linhas.Inteiro(i, 13) > 0;
-        for (int c = 0; c < LSV->columnCount(); ++c) {
-            if (telemarketing)
-                it->setBackground(c, QColor(Qt::lightGray));
-            if (fonte.isValid())
-                it->setForeground(c, fonte);
-        }
-        itens << it;
-    }
     // The current request: the values of the last row read.
     if (!Linhas.isEmpty()) {
-        const TLinhaFila &l = Linhas.at(Linhas.size() - 1);
+        const TLinhaFila l = Linhas.at(Linhas.size() - 1);
         Atual.idContrato_Qry = l.idContrato;
         Atual.idFilial_Qry = l.idFilial;
         Atual.idUsuarioSolicita_Qry = l.idUsuarioSolicita;
@@ -399,27 +441,44 @@ void TfrmSolicitacoesDasFiliais::MontaQry(int idSolicitacao)
         Atual.dtAdesao_Qry = l.dtAdesao;
         Atual.flAlteraPlano_Qry = l.flAlteraPlano;
     }
-    backoffice::MostraLinhasCarregadas(LSV, itens, lblQuantidade);
+}
+
+void TfrmSolicitacoesDasFiliais::Carrega(const TFiltroFila &f)
+{
+    const TLinhasFila lidas =
+        LeFila(&DM->ADOConnection1, f, [](db::Query &q) { Local->SalvaTextoSQL(&q, QStringLiteral("SolicitacoesDasFiliais_MontaQry.sql")); });
+    FiltroCarregado = f;
+    Linhas = lidas;
+    ModeloLSV->Mostra(Linhas);
+    lblQuantidade->setText(QStringLiteral("Quantidade: ") + QString::number(Linhas.size()));
 }
 
 void TfrmSolicitacoesDasFiliais::LSVColumnClick(int coluna)
 {
-    ui::OrdenaPelaColuna(LSV, coluna, SortedColumn, Descending);
+    // The rows of the last load again, sorted by the column on the server (a second click reverses).
+    Descending = coluna == SortedColumn ? !Descending : false;
+    SortedColumn = coluna;
+    TFiltroFila f = FiltroCarregado;
+    f.colunaOrdem = coluna;
+    f.ordemDescendente = Descending;
+    Carrega(f);
 }
 
-const TLinhaFila *TfrmSolicitacoesDasFiliais::LinhaSelecionada() const
+std::optional<TLinhaFila> TfrmSolicitacoesDasFiliais::LinhaSelecionada() const
 {
-    const QList<QTreeWidgetItem *> sel = LSV->selectedItems();
+    const QModelIndexList sel = LSV->selectionModel()->selectedRows();
     if (sel.isEmpty())
-        return nullptr;
-    const int i = sel.first()->data(0, kRoleLinhaFila).toInt();
-    return i >= 0 && i < Linhas.size() ? &Linhas.at(i) : nullptr;
+        return std::nullopt;
+    const int i = sel.first().row();
+    if (i < 0 || i >= Linhas.size())
+        return std::nullopt;
+    return Linhas.at(i);
 }
 
 TEntregaFila TfrmSolicitacoesDasFiliais::Entrega() const
 {
     TEntregaFila e;
-    const TLinhaFila *l = LinhaSelecionada();
+    const std::optional<TLinhaFila> l = LinhaSelecionada();
     e.idSolicitacao = l ? l->idSolicitacao : 0;
     e.param1 = CmbRegionais->currentIndex();
     e.param2 = cmbFilial->currentIndex();
@@ -472,7 +531,7 @@ QPoint TfrmSolicitacoesDasFiliais::Posicao() const
 
 bool TfrmSolicitacoesDasFiliais::EntregaAoVisor(TfrmVisualizadorCPD *visor, bool RemarcaAtendida)
 {
-    const TLinhaFila *l = LinhaSelecionada();
+    const std::optional<TLinhaFila> l = LinhaSelecionada();
     const int id = l ? l->idSolicitacao : 0;
     if (!AtendimentoSolicitacao(id, true))
         return false;
@@ -508,9 +567,10 @@ void TfrmSolicitacoesDasFiliais::RecebeDeVolta(const TEntregaFila &e, const QStr
     MontaQry(e.idSolicitacao);
     // The mark-attended step reads the current request the load left; a load that found nothing (the
     // request left the filter meanwhile, e.g. attended by someone else) would leave another row's values.
+    // (A load for one request holds that request's row at most.)
     bool carregada = false;
-    for (int i = 0; i < Linhas.size(); ++i)
-        carregada = carregada || Linhas.idSolicitacao(i) == e.idSolicitacao;
+    for (int i = 0; e.idSolicitacao != 0 && i < Linhas.size() && !carregada; ++i)
+        carregada = Linhas.idSolicitacao(i) == e.idSolicitacao;
     if (e.ReMarcaAtendidaSolicitacao) {
         if (!carregada)
             Local->MSG_OK(QStringLiteral("A solicitação não está mais na lista com os filtros da fila; ela não foi gravada como atendida."));
@@ -536,7 +596,7 @@ bool TfrmSolicitacoesDasFiliais::AtendimentoSolicitacao(int idSolicitacao, bool 
 
 void TfrmSolicitacoesDasFiliais::btnAtenderClick()
 {
-    const TLinhaFila *l = LinhaSelecionada();
+    const std::optional<TLinhaFila> l = LinhaSelecionada();
     if (!l) {
         Local->MSG_OK(QStringLiteral("Selecione uma solicitação para Atender."));
         return;
@@ -566,7 +626,7 @@ void TfrmSolicitacoesDasFiliais::btnAtenderClick()
 
 void TfrmSolicitacoesDasFiliais::LSVDblClick()
 {
-    const TLinhaFila *l = LinhaSelecionada();
+    const std::optional<TLinhaFila> l = LinhaSelecionada();
     if (!l) {
         Local->MSG_OK(QStringLiteral("Selecione uma solicitação!"));
         return;

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -19,11 +20,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 class TfrmCadastroDeContrato;
 
-namespace cpd { class TfrmVisualizadorCPD; }
+namespace cpd {
+class TfrmVisualizadorCPD;
+class ModeloFila;
+}
 
 class TfrmSolicitacoesDasFiliais : public TfrmSimples, public cpd::TFilaDoVisor {
     Q_OBJECT
@@ -41,7 +44,8 @@ public:
     // The request being worked on (its values from the last row loaded) and the attendance time a viewer
     // handed back (Atual.TempoAtendimento).
     atendimento::TSolicitacaoAtual Atual;
-    cpd::TLinhasFila Linhas;               // the rows of the last load, in load order
+    cpd::TLinhasFila Linhas;               // the rows of the last load, in the list's order
+    cpd::TFiltroFila FiltroCarregado;      // the filter and order of the last load
 
     // ---- controls
     QComboBox *CmbRegionais, *cmbFilial, *cmbFiltrarPor;
@@ -51,7 +55,8 @@ public:
     QGroupBox *rgTipoSolicitacao;
     QButtonGroup *grpTipoSolicitacao;      // ids are the item indexes; the item's operation in its property "idOperacao"
     QPushButton *btnAtender, *btnAtualizar, *btnRejeitar, *btnNaoAtendida;
-    QTreeWidget *LSV;
+    QTreeView *LSV;
+    cpd::ModeloFila *ModeloLSV;            // the list's rows, shown a page at a time as it is scrolled
 
     // ---- list and filters
     void MontaRegionais();
@@ -62,13 +67,16 @@ public:
     void btnAtualizarClick();
     // Loads the list; a non-zero id limits it to that request.
     void MontaQry(int idSolicitacao);
+    // Loads the list with a filter and order (Linhas, the list and its count).
+    void Carrega(const cpd::TFiltroFila &f);
+    // Sorts the list by a column (a second click on it reverses), reading the last load's rows again.
     void LSVColumnClick(int coluna);
     // The item index of the request-kind group, and choosing one (without loading).
     int TipoSolicitacaoIndex() const;
     void SetTipoSolicitacaoIndex(int i);
 
-    // The selected row's values (nullptr when no row is selected).
-    const cpd::TLinhaFila *LinhaSelecionada() const;
+    // The selected row's values (none when no row is selected).
+    std::optional<cpd::TLinhaFila> LinhaSelecionada() const;
 
     // ---- hand-over to the viewers
     // The filters and position the viewers carry and give back (ReMarcaAtendidaSolicitacao false,

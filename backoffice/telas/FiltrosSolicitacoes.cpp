@@ -93,12 +93,17 @@ QGroupBox *GrupoTipoSolicitacao(QWidget *dono, QButtonGroup *&botoes)
 QTreeWidget *NovaListaSolicitacoes(QWidget *dono, const QString &nome)
 {
     auto *l = new QTreeWidget(dono);
-    l->setObjectName(nome);
-    l->setRootIsDecorated(false);
-    l->setSelectionBehavior(QAbstractItemView::SelectRows);
-    l->setSelectionMode(QAbstractItemView::SingleSelection);
-    l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PreparaListaSolicitacoes(l, nome);
     return l;
+}
+
+void PreparaListaSolicitacoes(QTreeView *lista, const QString &nome)
+{
+    lista->setObjectName(nome);
+    lista->setRootIsDecorated(false);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 void SelecionaAoEntrar(QTreeWidget *lista, bool soSemAtual)

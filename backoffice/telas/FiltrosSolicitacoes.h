@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPixmap;
 class QPushButton;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -57,6 +58,8 @@ QGroupBox *GrupoTipoSolicitacao(QWidget *dono, QButtonGroup *&botoes);
 
 // A list of requests named `nome`: rows without a tree, whole rows selected one at a time, no editing in place.
 QTreeWidget *NovaListaSolicitacoes(QWidget *dono, const QString &nome);
+// The same for a list over a model.
+void PreparaListaSolicitacoes(QTreeView *lista, const QString &nome);
 
 // On entering the list, its current row, or the first when there is none, becomes current and selected
 // (`soSemAtual`: only when the list has no current row).

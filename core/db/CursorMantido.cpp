@@ -60,21 +60,17 @@ void CursorMantido::declara()
         c->exec(QStringLiteral("move absolute %1 in %2").arg(m_posicao).arg(m_nome));
 }
 
-ResultadoBruto CursorMantido::proximas(int n)
+void CursorMantido::comCursor(const std::function<void(Connection *)> &acao)
 {
     Connection *c = conexao();
     if (!c)
         throw DbError(QStringLiteral("Nenhuma conexão com o banco de dados."));
-    n = qMax(1, n);
-    Query q(c);
-    q.setSQL(QStringLiteral("fetch forward %1 from %2").arg(n).arg(m_nome));
-    ResultadoBruto lote;
     for (int tentativa = 0;; ++tentativa) {
         try {
             if (!m_aberto || c->generation() != m_geracao)
                 declara();
-            lote = q.abreBruto();
-            break;
+            acao(c);
+            return;
         } catch (const DbError &e) {
             // The cursor went with the transaction that declared it, or with a lost connection.
             if (tentativa > 0 || !cursorPerdido(e))
@@ -82,25 +78,57 @@ ResultadoBruto CursorMantido::proximas(int n)
             m_aberto = false;
         }
     }
+}
+
+ResultadoBruto CursorMantido::proximas(int n)
+{
+    n = qMax(1, n);
+    ResultadoBruto lote;
+    comCursor([&](Connection *c) {
+        Query q(c);
+        q.setSQL(QStringLiteral("fetch forward %1 from %2").arg(n).arg(m_nome));
+        lote = q.abreBruto();
+    });
     m_posicao += lote.linhas();
     if (lote.linhas() < n)
         m_fim = true;
     return lote;
 }
 
-void CursorMantido::voltaAoInicio()
+void CursorMantido::vaiPara(qint64 posicao)
 {
+    posicao = qMax<qint64>(0, posicao);
     m_fim = false;
-    if (m_aberto && m_posicao > 0 && conexao()->generation() == m_geracao) {
+    if (posicao == m_posicao)
+        return;
+    // A cursor not open yet, or gone, is moved there when it is declared.
+    if (m_aberto && conexao() && conexao()->generation() == m_geracao) {
         try {
-            conexao()->exec(QStringLiteral("move absolute 0 in %1").arg(m_nome));
+            conexao()->exec(QStringLiteral("move absolute %1 in %2").arg(posicao).arg(m_nome));
         } catch (const DbError &e) {
             if (!cursorPerdido(e))
                 throw;
-            m_aberto = false;   // declared again from the start by the next reading
+            m_aberto = false;
         }
     }
-    m_posicao = 0;
+    m_posicao = posicao;
+}
+
+qint64 CursorMantido::total()
+{
+    const qint64 onde = m_posicao;
+    qint64 n = 0;
+    m_posicao = 0;   // a cursor declared again stays on its first row
+    comCursor([&](Connection *c) {
+        Query q(c);
+        q.setSQL(QStringLiteral("move absolute 0 in %1").arg(m_nome));
+        q.execSQL();
+        q.setSQL(QStringLiteral("move forward all in %1").arg(m_nome));
+        n = q.execSQL();
+    });
+    m_posicao = n;
+    vaiPara(onde);
+    return n;
 }
 
 } // namespace db

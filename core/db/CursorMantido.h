@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace db {
 
 class CursorMantido {
@@ -23,13 +25,26 @@ public:
     // The next rows, `n` at most: fewer at the end and none past it (the columns are named all the same).
     ResultadoBruto proximas(int n);
     // The reading starts again from the first row (the rows are not computed again).
-    void voltaAoInicio();
+    void voltaAoInicio() { vaiPara(0); }
+    // The reading goes on from row `posicao` (0 the first; the rows are not computed again).
+    void vaiPara(qint64 posicao);
+    // The rows from row `posicao` on, `n` at most.
+    ResultadoBruto le(qint64 posicao, int n)
+    {
+        vaiPara(posicao);
+        return proximas(n);
+    }
+    // How many rows the statement gives (the reading stays where it was).
+    qint64 total();
     // Every row was read.
     bool fim() const { return m_fim; }
 
 private:
     void declara();
     void fecha() noexcept;
+    // Runs `acao` on the connection with the cursor open, declaring it first when it is not; a cursor gone
+    // with its transaction (or its connection) is declared again and `acao` run again, once.
+    void comCursor(const std::function<void(Connection *)> &acao);
     Connection *conexao() const;
 
     QString m_sql;

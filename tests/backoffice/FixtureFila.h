@@ -3,6 +3,7 @@
 // administrative branch "ADM NORTE", a sale type that asks for two catch-up fees, a user with the queue's
 // codes, and the main window's MDI area the queue and its viewers live in.
 #include "tests/backoffice/FixtureSolicitacao.h"
+#include "tests/support/ListaDaFila.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
 #include "core/Telas.h"
 
@@ -13,7 +14,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace testsupport {
 
@@ -101,27 +102,20 @@ insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system v
         Local->MostraForm(f, false);
         return f;
     }
-    static QTreeWidgetItem *linha(const TfrmSolicitacoesDasFiliais &f, int id)
+    // Request `id`'s row in the list (its first column); invalid when not listed.
+    static QModelIndex linha(const TfrmSolicitacoesDasFiliais &f, int id) { return testsupport::linhaDaFila(f.LSV, id); }
+    // The text the list shows in a column of request `id`'s row.
+    static QString texto(const TfrmSolicitacoesDasFiliais &f, int id, int coluna)
     {
-        for (int i = 0; i < f.LSV->topLevelItemCount(); ++i)
-            if (f.LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == id)
-                return f.LSV->topLevelItem(i);
-        return nullptr;
+        return linha(f, id).siblingAtColumn(coluna).data().toString();
     }
-    static QList<int> ids(const TfrmSolicitacoesDasFiliais &f)
-    {
-        QList<int> r;
-        for (int i = 0; i < f.LSV->topLevelItemCount(); ++i)
-            r << f.LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt();
-        return r;
-    }
-    static const cpd::TLinhaFila &valores(const TfrmSolicitacoesDasFiliais &f, int id)
+    static QList<int> ids(const TfrmSolicitacoesDasFiliais &f) { return testsupport::idsDaFila(f.LSV); }
+    static cpd::TLinhaFila valores(const TfrmSolicitacoesDasFiliais &f, int id)
     {
         for (const cpd::TLinhaFila &l : f.Linhas)
             if (l.idSolicitacao == id)
                 return l;
-        static const cpd::TLinhaFila vazia;
-        return vazia;
+        return {};
     }
     static void filtra(TfrmSolicitacoesDasFiliais &f, int opcao, const QString &de = QString(), const QString &ate = QString())
     {
@@ -135,9 +129,7 @@ insert into cpdTipoRejeicao (idTipoRejeicao, nmTipoRejeicao) overriding system v
     }
     static void seleciona(TfrmSolicitacoesDasFiliais &f, int id)
     {
-        QTreeWidgetItem *it = linha(f, id);
-        ASSERT_TRUE(it) << id;
-        f.LSV->setCurrentItem(it);
+        ASSERT_TRUE(testsupport::selecionaNaFila(f.LSV, id)) << id;
     }
     static QString hoje() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
     static void processa()

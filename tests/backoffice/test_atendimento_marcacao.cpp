@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <QDate>
 #include <stdexcept>
@@ -320,8 +320,8 @@ insert into cpdOperacao (idOperacao, nmOperacao, flSolicitacao) values (2, 'CART
     const int id = solicitacao(2);
     TfrmSolicitacoesDasFiliais f;
     f.MontaQry(id);
-    ASSERT_EQ(f.LSV->topLevelItemCount(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
-    f.LSV->setCurrentItem(f.LSV->topLevelItem(0));
+    ASSERT_EQ(f.LSV->model()->rowCount(), 1) << msgs.texts().join(QLatin1Char('|')).toStdString();
+    f.LSV->setCurrentIndex(f.LSV->model()->index(0, 0));
     f.Atual.idSolicitacao_Qry = QStringLiteral("0");
     f.Atual.TempoAtendimento = QStringLiteral("00:02:10");
     f.MarcarComoAtendida();
@@ -331,8 +331,8 @@ insert into cpdOperacao (idOperacao, nmOperacao, flSolicitacao) values (2, 'CART
 
     f.cmbFiltrarPor->setCurrentIndex(TfrmSolicitacoesDasFiliais::fAtendidas);
     f.MontaQry(id);
-    ASSERT_EQ(f.LSV->topLevelItemCount(), 1);
-    f.LSV->setCurrentItem(f.LSV->topLevelItem(0));
+    ASSERT_EQ(f.LSV->model()->rowCount(), 1);
+    f.LSV->setCurrentIndex(f.LSV->model()->index(0, 0));
     msgs.clear();
     msgs.answers = {mrYes};
     f.btnNaoAtendida->click();
@@ -344,7 +344,7 @@ insert into cpdOperacao (idOperacao, nmOperacao, flSolicitacao) values (2, 'CART
 
     // Nothing selected.
     f.LSV->clearSelection();
-    f.LSV->setCurrentItem(nullptr);
+    f.LSV->setCurrentIndex(QModelIndex());
     msgs.clear();
     f.btnNaoAtendida->click();
     EXPECT_EQ(msgs.last(), QStringLiteral("Nenhuma solicitação selecionada."));

@@ -95,7 +95,7 @@ TEST_F(FilaCPD, FiltrosStatusEAdesao)
         EXPECT_EQ(l.Status, c.status);
         EXPECT_EQ(l.AdesaoPaga, *c.adesaoPaga ? QString::fromLatin1(c.adesaoPaga) : dia);
         EXPECT_EQ(l.PEAPaga, QString::fromLatin1(c.atualizacao));
-        EXPECT_EQ(linha(*f, c.id)->data(1, Qt::UserRole).toString(), QString::fromUtf8(c.figura));
+        EXPECT_EQ(linha(*f, c.id).siblingAtColumn(1).data(Qt::UserRole).toString(), QString::fromUtf8(c.figura));
         EXPECT_EQ(l.dtAtendida, QStringLiteral(" "));
     }
     const cpd::TLinhaFila &v = valores(*f, atualiza);
@@ -158,12 +158,12 @@ TEST_F(FilaCPD, OrdemDasDevolvidasEDasHorasIguais)
     EXPECT_EQ(ids(*f), (QList<int>{paga, reanalise, inteira, mesmaHora, fracao, atualiza, semAdesao, migracao, anexo}));
     for (const int id : {paga, fracao, anexo}) {
         EXPECT_EQ(valores(*f, id).idSolicitacao, id);
-        EXPECT_EQ(linha(*f, id)->text(0), valores(*f, id).Caption);
+        EXPECT_EQ(texto(*f, id, 0), valores(*f, id).Caption);
     }
-    EXPECT_EQ(linha(*f, fracao)->text(0), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  07:00"));
-    EXPECT_EQ(linha(*f, paga)->text(13), QStringLiteral("I")) << "a sale that is no catch-up";
-    EXPECT_FALSE(linha(*f, paga)->text(5).isEmpty());
-    EXPECT_EQ(linha(*f, paga)->text(5), valores(*f, paga).nmFilial);
+    EXPECT_EQ(texto(*f, fracao, 0), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("  07:00"));
+    EXPECT_EQ(texto(*f, paga, 13), QStringLiteral("I")) << "a sale that is no catch-up";
+    EXPECT_FALSE(texto(*f, paga, 5).isEmpty());
+    EXPECT_EQ(texto(*f, paga, 5), valores(*f, paga).nmFilial);
 }
 
 // Every value of a sale row and of contract rows with and without details, as the list carries them: the
@@ -295,6 +295,69 @@ TEST_F(FilaCPD, OrdenaSemConverterTextos)
     EXPECT_LT(cpd::ComparaLinhas(a, b, 6), 0) << "texts without regard to case";
 }
 
+// Every column sorted on the server, both ways, lists its rows in the order the list's comparison gives their
+// texts (a holder's name in small letters among capitals included).
+TEST_F(FilaCPD, CadaColunaOrdenaComoAComparacao)
+{
+    venda(5, 114, 1000, "12:20", "ana minuscula");
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    filtra(*f, Fila::fTodas);
+    QHeaderView *h = f->LSV->header();
+    for (int c = 0; c < 14; ++c) {
+        for (int vez = 0; vez < 2; ++vez) {
+            emit h->sectionClicked(c);
+            SCOPED_TRACE(testing::Message() << "column " << c << (f->Descending ? " descending" : " ascending"));
+            ASSERT_EQ(f->SortedColumn, c);
+            const QList<cpd::TLinhaFila> linhas = f->Linhas;
+            ASSERT_EQ(linhas.size(), 10);
+            for (int i = 1; i < linhas.size(); ++i) {
+                const int cmp = cpd::ComparaLinhas(linhas[i - 1], linhas[i], c);
+                EXPECT_TRUE(f->Descending ? cmp >= 0 : cmp <= 0)
+                    << "rows " << i - 1 << " and " << i << ": " << linhas[i - 1].SubItem(c - 1).toStdString() << " / "
+                    << linhas[i].SubItem(c - 1).toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// A queue longer than the blocks the rows are read in: the list shows a first page and more as it is
+// scrolled, every row read in the queue's order wherever the reading jumps, the count of the whole queue.
+TEST_F(FilaCPD, FilaLongaLidaEmBlocos)
+{
+    sql(QStringLiteral("insert into cpdSolicitacao (idContrato, idFilial, idUsuarioSolicita, idOperacao, qtOperacao, dtSolicitacao)"
+                       " select 501, 1, %1, 12, 1, current_date + time '06:00' + g * interval '1 second'"
+                       "   from generate_series(1, 2500) g").arg(idRequerente));
+    MessageRecorder msgs;
+    Fila *f = abreFila();
+    filtra(*f, Fila::fTodas);
+    const auto esperado = ownerConnection().run(QStringLiteral(
+        "select idSolicitacao from cpdSolicitacao where dtSolicitacao >= current_date and dtSolicitacao < current_date + 1"
+        " order by dtRetorno is null, dtRetorno desc, dtSolicitacao, idSolicitacao"), {}).rows;
+    ASSERT_EQ(esperado.size(), 2509);
+    ASSERT_EQ(f->Linhas.size(), 2509);
+    EXPECT_EQ(f->lblQuantidade->text(), QStringLiteral("Quantidade: 2509"));
+    // out of order, across the blocks' ends, and back
+    for (int i : {2508, 0, 999, 1000, 2000, 1, 1999, 2508})
+        EXPECT_EQ(f->Linhas.idSolicitacao(i), esperado[i][0].toInt()) << i;
+    EXPECT_EQ(f->Linhas.at(1000).idSolicitacao, esperado[1000][0].toInt());
+    QList<int> todas;
+    for (const cpd::TLinhaFila &l : f->Linhas)
+        todas << l.idSolicitacao;
+    for (int i = 0; i < todas.size(); ++i)
+        ASSERT_EQ(todas[i], esperado[i][0].toInt()) << i;
+
+    QAbstractItemModel *m = f->LSV->model();
+    EXPECT_EQ(m->rowCount(), 200) << "a first page";
+    while (m->canFetchMore(QModelIndex()))
+        m->fetchMore(QModelIndex());
+    EXPECT_EQ(m->rowCount(), 2509);
+    EXPECT_EQ(m->index(2508, 0).data(Qt::UserRole).toInt(), esperado[2508][0].toInt());
+    EXPECT_EQ(m->index(2508, 0).data().toString(), f->Linhas.at(2508).Caption);
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(FilaCPD, GrupoDoCartaoVeSoCartoes)
 {
     sql(QStringLiteral("insert into segVevev (idVevev, nmVevev, flExclusao) overriding system value values (49, 'CARTÕES', 0)"
@@ -321,12 +384,12 @@ TEST_F(FilaCPD, AtenderEDuploCliqueRecusam)
     EXPECT_EQ(msgs.last(), QStringLiteral("Solicitação Já Atendida!"));
 
     seleciona(*f, anexo);
-    emit f->LSV->itemDoubleClicked(f->LSV->currentItem(), 0);
+    emit f->LSV->doubleClicked(f->LSV->currentIndex());
     EXPECT_EQ(msgs.last(), QStringLiteral("Solicitação Aberta! Clique em Atender!"));
     EXPECT_FALSE(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo")));
 
     // The selected row's values as the attendance steps read them.
-    const cpd::TLinhaFila *l = f->LinhaSelecionada();
+    const std::optional<cpd::TLinhaFila> l = f->LinhaSelecionada();
     ASSERT_TRUE(l);
     EXPECT_EQ(l->idSolicitacao, anexo);
     EXPECT_EQ(l->Inteiro(16), 12);
@@ -342,7 +405,7 @@ TEST_F(FilaCPD, MarcaDeAtendimento)
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo and idSolicitacao = %1").arg(anexo)), 1);
     filtra(*f, Fila::fTodas);
     EXPECT_EQ(valores(*f, anexo).flAte, QStringLiteral("SIM"));
-    EXPECT_EQ(linha(*f, anexo)->foreground(0).color(), QColor(0x00, 0x5F, 0xC0)) << "Em Atendimento";
+    EXPECT_EQ(linha(*f, anexo).data(Qt::ForegroundRole).value<QColor>(), QColor(0x00, 0x5F, 0xC0)) << "Em Atendimento";
     f->AtendimentoSolicitacao(anexo, false);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from cpdSolicitacao where flAtendendo")), 0);
     EXPECT_TRUE(msgs.texts().isEmpty());

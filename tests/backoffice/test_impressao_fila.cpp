@@ -4,6 +4,7 @@
 #include "backoffice/atendimento/ImpressaoSolicitacao.h"
 #include "backoffice/cpd/ImpressaoFila.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "tests/support/ListaDaFila.h"
 #include "backoffice/cpd/frmVisualizaSolicitacaoBoleto.h"
 #include "contracts/cartoes/frmImpCartao.h"
 #include "contracts/impressao/frmImpContrato.h"
@@ -69,22 +70,15 @@ protected:
         f->cmbFiltrarPorClick();
         f->edtFiltro->setText(QStringLiteral("123456"));
         f->btnAtualizar->click();
-        for (int i = 0; i < f->LSV->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *it = f->LSV->topLevelItem(i);
-            if (it->data(0, Qt::UserRole).toInt() == idSolicitacao) {
-                f->LSV->setCurrentItem(it);
-                it->setSelected(true);
-            }
-        }
+        testsupport::selecionaNaFila(f->LSV, idSolicitacao);
         EXPECT_TRUE(f->LinhaSelecionada()) << "request " << idSolicitacao << " is not in the queue";
         return f;
     }
 
     void duploClique(TfrmSolicitacoesDasFiliais *f)
     {
-        QTreeWidgetItem *it = f->LSV->currentItem();
-        ASSERT_TRUE(it);
-        emit f->LSV->itemDoubleClicked(it, 0);
+        ASSERT_TRUE(f->LSV->currentIndex().isValid());
+        emit f->LSV->doubleClicked(f->LSV->currentIndex());
     }
 
     QString textoDoCartao() { return testsupport::pdfText(dir.filePath(QStringLiteral("cartao.pdf"))); }

@@ -7,6 +7,7 @@
 #include "backoffice/cpd/PainelVendaAditivo.h"
 #include "backoffice/cpd/frmNovaVisualizacaoContratual.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "tests/support/ListaDaFila.h"
 #include "backoffice/cpd/frmVisualizaAnexoArquivo.h"
 #include "backoffice/cpd/frmVisualizaVendaAditivo.h"
 #include "contracts/form/frmCadastroDeContrato.h"
@@ -90,9 +91,7 @@ update segUsuario set idFilial = 1 where idPessoa = 9001 and idFilial is null;
         Local->MostraForm(f, false);
         f->cmbFiltrarPor->setCurrentIndex(TfrmSolicitacoesDasFiliais::fTodas);
         f->btnAtualizar->click();
-        for (int i = 0; i < f->LSV->topLevelItemCount(); ++i)
-            if (f->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == s)
-                f->LSV->setCurrentItem(f->LSV->topLevelItem(i));
+        testsupport::selecionaNaFila(f->LSV, s);
         return f;
     }
     // A viewer fills the room above the contract window, wide enough for its labels: none is cut.
@@ -123,7 +122,7 @@ TEST_F(VisoresDaFila, MigracaoSemFaturaPagaNaoEAtendidaNemReaberta)
                                      .arg(QStringLiteral("%1"), QString::number(aberta)));
     MessageRecorder msgs;
     QPointer<TfrmSolicitacoesDasFiliais> f = fila(s);
-    ASSERT_TRUE(f->LSV->currentItem());
+    ASSERT_TRUE(f->LSV->currentIndex().isValid());
     f->btnAtender->click();
     EXPECT_EQ(msgs.last(), kRecusaMigracao);
     EXPECT_EQ(msgs.messages.last().kind, MessageSink::Kind::Error);
@@ -134,11 +133,9 @@ TEST_F(VisoresDaFila, MigracaoSemFaturaPagaNaoEAtendidaNemReaberta)
     // Attended, a double click refuses it too.
     sql(QStringLiteral("update cpdSolicitacao set dtAtendida = localtimestamp where idSolicitacao = %1").arg(s));
     f->btnAtualizar->click();
-    for (int i = 0; i < f->LSV->topLevelItemCount(); ++i)
-        if (f->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == s)
-            f->LSV->setCurrentItem(f->LSV->topLevelItem(i));
+    ASSERT_TRUE(testsupport::selecionaNaFila(f->LSV, s));
     msgs.clear();
-    emit f->LSV->itemDoubleClicked(f->LSV->currentItem(), 0);
+    emit f->LSV->doubleClicked(f->LSV->currentIndex());
     EXPECT_EQ(msgs.texts(), QStringList{kRecusaMigracao});
     EXPECT_FALSE(f.isNull());
     EXPECT_EQ(janela<TfrmNovaVisualizacaoContratual>(QStringLiteral("Visualiza Alteração Contratual")), nullptr);

@@ -7,6 +7,7 @@
 #include "contracts/form/frmCadastroDeContrato.h"
 #include "core/net/Armazenamento.h"
 #include "core/frmVerArquivosNaNuvem.h"
+#include <QTreeWidget>
 #include <QListWidget>
 #include "core/ui/MessageSink.h"
 

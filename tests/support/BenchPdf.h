@@ -11,17 +11,25 @@
 
 namespace testsupport {
 
-// Peak resident memory of this process, in kB (0 where /proc is not there).
-inline long peakKb()
+// A memory figure of this process from /proc/self/status ("VmHWM:", "VmRSS:"), in kB (0 where /proc is not
+// there).
+inline long memoriaKb(const char *campo)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
+    const QByteArray nome(campo);
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(nome))
+            return line.mid(nome.size()).trimmed().split(' ').value(0).toLong();
     return 0;
 }
+
+// Peak resident memory of this process, in kB.
+inline long peakKb() { return memoriaKb("VmHWM:"); }
+
+// Resident memory of this process now, in kB.
+inline long rssKb() { return memoriaKb("VmRSS:"); }
 
 // A small company logo, as the logo table keeps it.
 inline QImage logoDaEmpresa()

@@ -10,6 +10,7 @@
 #include "aftersales/telas/frmMensagemTeleMarketing.h"
 #include "aftersales/telas/frmSolicitacaoPosVenda.h"
 #include "backoffice/cpd/frmSolicitacoesDasFiliais.h"
+#include "tests/support/ListaDaFila.h"
 #include "backoffice/cpd/frmVisualizaPreContrato.h"
 #include "cashdesk/telas/frameBaixaAdesaoMigracao.h"
 #include "cashdesk/telas/frmBaixaUnificada.h"
@@ -122,13 +123,7 @@ protected:
         Local->MostraForm(f, false);
         f->cmbFiltrarPor->setCurrentIndex(TfrmSolicitacoesDasFiliais::fNaoAtendidas);
         f->btnAtualizar->click();
-        bool achou = false;
-        for (int i = 0; i < f->LSV->topLevelItemCount(); ++i)
-            if (f->LSV->topLevelItem(i)->data(0, Qt::UserRole).toInt() == s) {
-                f->LSV->setCurrentItem(f->LSV->topLevelItem(i));
-                achou = true;
-            }
-        ASSERT_TRUE(achou) << "request " << s << " listed by the queue";
+        ASSERT_TRUE(testsupport::selecionaNaFila(f->LSV, s)) << "request " << s << " listed by the queue";
         f->btnAtender->click();
         QApplication::processEvents();
     }

@@ -372,15 +372,15 @@ TEST_F(MenuEArea, FilaAbreListandoEMostraAsLinhas)
     QApplication::processEvents();
     auto *fila = Telas::areaMdi()->findChild<TfrmSolicitacoesDasFiliais *>();
     ASSERT_TRUE(fila);
-    const int aoAbrir = fila->LSV->topLevelItemCount();
+    const int aoAbrir = fila->LSV->model()->rowCount();
     fila->btnAtualizar->click();
-    const int atualizada = fila->LSV->topLevelItemCount();
+    const int atualizada = fila->LSV->model()->rowCount();
     ASSERT_GE(atualizada, 10);
     EXPECT_EQ(aoAbrir, atualizada) << "the list is loaded as the queue opens";
     // Every row listed shows without maximising (the screen opens at its own size, within the area).
     QApplication::processEvents();
     const QRect vista = fila->LSV->viewport()->rect();
-    const QRect ultima = fila->LSV->visualItemRect(fila->LSV->topLevelItem(atualizada - 1));
+    const QRect ultima = fila->LSV->visualRect(fila->LSV->model()->index(atualizada - 1, 0));
     EXPECT_TRUE(ultima.top() >= 0 && ultima.bottom() <= vista.bottom()) << "last row at " << ultima.y() << ", list " << vista.height() << " high";
 }
 
