@@ -618,6 +618,12 @@ TLinhasFila linhasDe(std::unique_ptr<db::CursorMantido> cursor)
         throw db::DbError(QStringLiteral("A lista tem linhas demais; restrinja os filtros."));
     d->total = int(n);
     d->cursor = std::move(cursor);
+    // Counting left the server's cursor at the end: the last block (the screen's current request is the last
+    // row) is read from there now, a short move back, rather than later by a move over the whole result.
+    if (d->total > 0) {
+        int r = 0;
+        d->bloco(d->total - 1, r);
+    }
     return TLinhasFila(std::move(d));
 }
 } // namespace

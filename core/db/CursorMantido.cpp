@@ -56,8 +56,7 @@ void CursorMantido::declara()
     d.execSQL();
     m_aberto = true;
     m_geracao = c->generation();
-    if (m_posicao > 0)
-        c->exec(QStringLiteral("move absolute %1 in %2").arg(m_posicao).arg(m_nome));
+    m_noServidor = 0;
 }
 
 void CursorMantido::comCursor(const std::function<void(Connection *)> &acao)
@@ -86,10 +85,17 @@ ResultadoBruto CursorMantido::proximas(int n)
     ResultadoBruto lote;
     comCursor([&](Connection *c) {
         Query q(c);
+        // Moved where the reading is only when the server's cursor is elsewhere (a move goes from where it is).
+        if (m_noServidor != m_posicao) {
+            q.setSQL(QStringLiteral("move absolute %1 in %2").arg(m_posicao).arg(m_nome));
+            q.execSQL();
+        }
         q.setSQL(QStringLiteral("fetch forward %1 from %2").arg(n).arg(m_nome));
         lote = q.abreBruto();
     });
     m_posicao += lote.linhas();
+    // past the end, the server's place is its own
+    m_noServidor = lote.linhas() < n ? -1 : m_posicao;
     if (lote.linhas() < n)
         m_fim = true;
     return lote;
@@ -97,28 +103,13 @@ ResultadoBruto CursorMantido::proximas(int n)
 
 void CursorMantido::vaiPara(qint64 posicao)
 {
-    posicao = qMax<qint64>(0, posicao);
+    m_posicao = qMax<qint64>(0, posicao);
     m_fim = false;
-    if (posicao == m_posicao)
-        return;
-    // A cursor not open yet, or gone, is moved there when it is declared.
-    if (m_aberto && conexao() && conexao()->generation() == m_geracao) {
-        try {
-            conexao()->exec(QStringLiteral("move absolute %1 in %2").arg(posicao).arg(m_nome));
-        } catch (const DbError &e) {
-            if (!cursorPerdido(e))
-                throw;
-            m_aberto = false;
-        }
-    }
-    m_posicao = posicao;
 }
 
 qint64 CursorMantido::total()
 {
-    const qint64 onde = m_posicao;
     qint64 n = 0;
-    m_posicao = 0;   // a cursor declared again stays on its first row
     comCursor([&](Connection *c) {
         Query q(c);
         q.setSQL(QStringLiteral("move absolute 0 in %1").arg(m_nome));
@@ -126,8 +117,7 @@ qint64 CursorMantido::total()
         q.setSQL(QStringLiteral("move forward all in %1").arg(m_nome));
         n = q.execSQL();
     });
-    m_posicao = n;
-    vaiPara(onde);
+    m_noServidor = -1;   // at the end
     return n;
 }
 

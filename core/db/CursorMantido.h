@@ -26,7 +26,8 @@ public:
     ResultadoBruto proximas(int n);
     // The reading starts again from the first row (the rows are not computed again).
     void voltaAoInicio() { vaiPara(0); }
-    // The reading goes on from row `posicao` (0 the first; the rows are not computed again).
+    // The reading goes on from row `posicao` (0 the first; the rows are not computed again). The server's
+    // cursor is moved there by the next reading, from where it is then: a move near its place is short.
     void vaiPara(qint64 posicao);
     // The rows from row `posicao` on, `n` at most.
     ResultadoBruto le(qint64 posicao, int n)
@@ -53,7 +54,8 @@ private:
     QString m_nome;
     bool m_aberto = false;
     int m_geracao = -1;      // the connection's generation the cursor was declared in
-    qint64 m_posicao = 0;    // rows read since the first
+    qint64 m_posicao = 0;    // the next row to read (0 the first)
+    qint64 m_noServidor = 0; // where the server's cursor is (-1: past the end, or not known)
     bool m_fim = false;
 };
 
