@@ -16,6 +16,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/ui/LeituraEmPaginas.h"
 #include "core/ui/Listas.h"
 #include "core/ui/MessageSink.h"
 
@@ -50,7 +51,6 @@ constexpr int kNaoAtendidaFila = 103071000;
 const QColor kAzulAtendimentoFila(0x00, 0x5F, 0xC0);
 const QColor kRoxoAuditadaFila(128, 0, 128);
 constexpr int kColunaAdesaoFila = 1;
-constexpr int kRoleLinhaFila = Qt::UserRole + 1;
 
 QColor corStatusFila(int status)
 {
@@ -72,10 +72,10 @@ const QStringList kColunasFila{QStringLiteral("Data Solicitação"), QStringLite
 
 namespace cpd {
 
-// The queue's list: the rows of a load, shown a page at a time as the list is scrolled (the first page at
-// once, each next one twice as long, up to 16,000 rows). A row's texts, pictures and colours come from its
-// values when the list asks for them; only the blocks of rows last read stay in memory.
-class ModeloFila : public QAbstractTableModel {
+// The queue's list: the rows of a load, shown a page at a time as the list is scrolled (the pages of
+// ui::LeituraEmPaginas). A row's texts, pictures and colours come from its values when the list asks for
+// them; only the blocks of rows last read stay in memory.
+class ModeloFila : public QAbstractTableModel, public ui::LeituraEmPaginas {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -83,8 +83,9 @@ public:
     {
         beginResetModel();
         m_linhas = linhas;
-        m_pagina = kPrimeiraPagina;
-        m_mostradas = std::min(m_linhas.size(), m_pagina);
+        comecaLeitura();
+        m_mostradas = 0;
+        mostraPagina();
         endResetModel();
     }
     int rowCount(const QModelIndex &pai = QModelIndex()) const override { return pai.isValid() ? 0 : m_mostradas; }
@@ -100,10 +101,9 @@ public:
     {
         if (!canFetchMore(pai))
             return;
-        m_pagina = std::min(m_pagina * 2, kMaiorPagina);
-        const int ate = std::min(m_linhas.size(), m_mostradas + m_pagina);
-        beginInsertRows(QModelIndex(), m_mostradas, ate - 1);
-        m_mostradas = ate;
+        const int antes = m_mostradas;
+        beginInsertRows(QModelIndex(), antes, std::min(m_linhas.size(), antes + pagina()) - 1);
+        mostraPagina();
         endInsertRows();
     }
     QVariant data(const QModelIndex &indice, int papel) const override
@@ -119,8 +119,13 @@ public:
     }
 
 private:
-    static constexpr int kPrimeiraPagina = 200, kMaiorPagina = 16000;
-
+    // The next page of the rows counted (they are read from the cursor when the list asks for them).
+    void mostraPagina()
+    {
+        const int n = std::min(pagina(), m_linhas.size() - m_mostradas);
+        m_mostradas += n;
+        paginaLida(n);
+    }
     QVariant valor(int i, int coluna, int papel) const
     {
         switch (papel) {
@@ -141,8 +146,6 @@ private:
                     : QStringLiteral("Adesão Baixada");
             }
             return {};
-        case kRoleLinhaFila:
-            return coluna == 0 ? QVariant(i) : QVariant();
         case Qt::DecorationRole:
             if (coluna == 0)
                 return backoffice::BolinhaStatus(corStatusFila(m_linhas.Status(i)));
@@ -174,7 +177,6 @@ private:
 
     TLinhasFila m_linhas;
     int m_mostradas = 0;
-    int m_pagina = kPrimeiraPagina;
 };
 
 } // namespace cpd
@@ -456,8 +458,7 @@ void TfrmSolicitacoesDasFiliais::Carrega(const TFiltroFila &f)
 void TfrmSolicitacoesDasFiliais::LSVColumnClick(int coluna)
 {
     // The rows of the last load again, sorted by the column on the server (a second click reverses).
-    Descending = coluna == SortedColumn ? !Descending : false;
-    SortedColumn = coluna;
+    ui::AlternaOrdem(coluna, SortedColumn, Descending);
     TFiltroFila f = FiltroCarregado;
     f.colunaOrdem = coluna;
     f.ordemDescendente = Descending;

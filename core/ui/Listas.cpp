@@ -328,10 +328,15 @@ QTreeWidget *NovaListaDeLinhas(QWidget *pai, const QStringList &colunas, const Q
     return l;
 }
 
-void OrdenaPelaColuna(QTreeWidget *lista, int coluna, int &colunaOrdenada, bool &descendente)
+void AlternaOrdem(int coluna, int &colunaOrdenada, bool &descendente)
 {
     descendente = coluna == colunaOrdenada ? !descendente : false;
     colunaOrdenada = coluna;
+}
+
+void OrdenaPelaColuna(QTreeWidget *lista, int coluna, int &colunaOrdenada, bool &descendente)
+{
+    AlternaOrdem(coluna, colunaOrdenada, descendente);
     lista->sortItems(coluna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 

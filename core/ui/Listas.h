@@ -44,6 +44,9 @@ void MontaCbbNaChave(QComboBox *CBB, const QString &sql, const QString &CampoCha
 // A click on a list view's column header: sorts by that column, ascending, or reverses the order when
 // it is the column already sorted by; the sorted column and direction are kept by the caller.
 void OrdenaPelaColuna(QTreeWidget *lista, int coluna, int &colunaOrdenada, bool &descendente);
+// The order such a click asks for, kept in the caller's sorted column and direction: the column, ascending,
+// or the other direction when it is the column already sorted by.
+void AlternaOrdem(int coluna, int &colunaOrdenada, bool &descendente);
 
 // Key of the selected item; -1 when none is selected.
 int CbbChave(const QComboBox *CBB);
