@@ -1,11 +1,11 @@
 // The physical archive's two long lists, each beside the raw read of the same rows: the moving screen's
 // left list of `contratos` unboxed contracts of a regional (its first page shown, then the list scrolled to
-// its end), and the document management's union over `solicitacoes` attended requests (its first page shown,
+// its end, and a page of it past the middle read alone), and the document management's union over `solicitacoes` attended requests (its first page shown,
 // then a page past the middle), the latter beside the plain read of its own rows and columns from a cursor.
 // Ten times the data: 1000000 2000000; the peak memory is printed after each list (the document management's
 // first, counted from what the process held before it; then the left list's with its first page shown and
-// scrolled to its end). With QV_BENCH_PLANO set, the plans as they ran of a page of the left list and of a page of
-// the document management past the middle are printed too.
+// scrolled to its end; QV_BENCH_SO_LISTA=1 measures the left list only). With QV_BENCH_PLANO set, the plan as it
+// ran of a page of the document management past the middle is printed too.
 //   bench_arquivo_fisico [contratos=100000] [solicitacoes=200000]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <QFile>
 #include <cstdio>
+#include <limits>
 #include <malloc.h>
 #include <vector>
 
@@ -72,6 +73,12 @@ double leCursor(db::Connection &c, const QString &sql, qint64 *linhas = nullptr)
     return t.nsecsElapsed() / 1e6;
 }
 
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 // The process's peak memory starts again from what it holds now (the memory freed given back first), so a
 // part's peak is its own.
 void recomecaPico()
@@ -108,6 +115,7 @@ int main(int argc, char **argv)
     testsupport::entraComo(env.owner, 60, QStringLiteral("ARQUIVO"), {102030510});
     env.owner.exec(QStringLiteral("insert into segVisibilidadeFilial (idUsuario, idFilial) values (60, 1); analyze segVisibilidadeFilial"));
     testsupport::MessageRecorder rec;
+    testsupport::esperaSePedido(db::mainConnection());
     QElapsedTimer t;
 
     // The document management's part comes first, so that its peak is not raised by what the left list
@@ -115,85 +123,84 @@ int main(int argc, char **argv)
     // The screen's list shown (its first page read and painted), a page past the middle read alone, the plain
     // read of the list's rows and columns stored in a table and the read of the requests with their contract
     // numbers (both from a cursor): medians of three runs; the screen's peak is its own, the highest of the runs.
-    {
-        QString sql = arquivo::SqlGerenciamento();
-        // the list's values for this user, written in (the bench's own constants)
-        const std::pair<const char *, const char *> valores[] = {{":usu", "60"},   {":reg", "0"},    {":fil", "0"},   {":status", "'{}'"},
-                                                                 {":de", "null"}, {":ate", "null"}, {":contrato", "''"}};
-        for (const auto &[nome, valor] : valores)
-            sql.replace(QLatin1String(nome), QLatin1String(valor));
-        env.owner.exec(QStringLiteral("create table bench_gerenciamento as ") + sql
-                       + QStringLiteral("; grant select on bench_gerenciamento to quorvane_usuarios; analyze bench_gerenciamento"));
-    }
-    // the middle row's keys, for a page past it
-    arquivo::TLinhaGerenciamento meio;
-    {
-        db::Query q(db::mainConnection());
-        q.setSQL(QStringLiteral("select cdContrato, coalesce(idSolicitacao, 0), coalesce(idDocumentoArquivo, 0), idContrato, nrOrigem, idVenda"
-                                " from bench_gerenciamento order by cdContrato, coalesce(idSolicitacao, 0),"
-                                " coalesce(idDocumentoArquivo, 2147483647), idContrato, nrOrigem, idVenda offset :o limit 1"));
-        q.bind(QStringLiteral("o"), solicitacoes / 2);
-        q.open();
-        meio.cdContrato = q.field(0).asString();
-        meio.idSolicitacaoCPD = q.field(1).asInteger();
-        meio.idDocumentoArquivo = q.field(2).asInteger();
-        meio.idContrato = q.field(3).asInteger();
-        meio.nrOrigem = q.field(4).asInteger();
-        meio.idVenda = q.field(5).asInteger();
-    }
-    std::vector<double> tela, pagina, mesmas, brutoGer;
-    qint64 nLinhas = 0;
-    int linhasTela = 0, linhasPagina = 0;
-    long picoTela = 0, antesTela = 0;
-    for (int vez = 0; vez < 3; ++vez) {
+    // QV_BENCH_SO_LISTA=1: the left list only.
+    if (!qEnvironmentVariableIsSet("QV_BENCH_SO_LISTA")) {
         {
-            recomecaPico();
-            const long antes = testsupport::rssKb() / 1024;
-            TfrmGerenciamentoDeDocumentos g;
-            g.show();
-            QApplication::processEvents();
-            t.restart();
-            g.btnVisualizar->click();   // as the user does: the list read, its page shown
-            QApplication::processEvents();
-            tela.push_back(t.nsecsElapsed() / 1e6);
-            linhasTela = g.Modelo->rowCount();
-            if (const long pico = testsupport::peakKb() / 1024; pico - antes > picoTela - antesTela) {
-                picoTela = pico;
-                antesTela = antes;
-            }
+            QString sql = arquivo::SqlGerenciamento();
+            // the list's values for this user, written in (the bench's own constants)
+            const std::pair<const char *, const char *> valores[] = {{":usu", "60"},   {":reg", "0"},    {":fil", "0"},   {":status", "'{}'"},
+                                                                     {":de", "null"}, {":ate", "null"}, {":contrato", "''"}};
+            for (const auto &[nome, valor] : valores)
+                sql.replace(QLatin1String(nome), QLatin1String(valor));
+            env.owner.exec(QStringLiteral("create table bench_gerenciamento as ") + sql
+                           + QStringLiteral("; grant select on bench_gerenciamento to quorvane_usuarios; analyze bench_gerenciamento"));
         }
-        t.restart();
-        linhasPagina = int(arquivo::PaginaGerenciamento({}, 60, &meio, 16000).size());
-        pagina.push_back(t.nsecsElapsed() / 1e6);
-        mesmas.push_back(leCursor(*db::mainConnection(), QStringLiteral("select * from bench_gerenciamento"), &nLinhas));
-        brutoGer.push_back(leCursor(*db::mainConnection(),
-                                    QStringLiteral("select S.idSolicitacao, C.cdContrato::text from cpdSolicitacao S"
-                                                   " join cntContrato C on C.idContrato = S.idContrato where S.dtAtendida is not null")));
+        // the middle row's keys, for a page past it
+        arquivo::TLinhaGerenciamento meio;
+        {
+            db::Query q(db::mainConnection());
+            q.setSQL(QStringLiteral("select cdContrato, coalesce(idSolicitacao, 0), coalesce(idDocumentoArquivo, 0), idContrato, nrOrigem, idVenda"
+                                    " from bench_gerenciamento order by cdContrato, coalesce(idSolicitacao, 0),"
+                                    " coalesce(idDocumentoArquivo, 2147483647), idContrato, nrOrigem, idVenda offset :o limit 1"));
+            q.bind(QStringLiteral("o"), solicitacoes / 2);
+            q.open();
+            meio.cdContrato = q.field(0).asString();
+            meio.idSolicitacaoCPD = q.field(1).asInteger();
+            meio.idDocumentoArquivo = q.field(2).asInteger();
+            meio.idContrato = q.field(3).asInteger();
+            meio.nrOrigem = q.field(4).asInteger();
+            meio.idVenda = q.field(5).asInteger();
+        }
+        std::vector<double> tela, pagina, mesmas, brutoGer;
+        qint64 nLinhas = 0;
+        int linhasTela = 0, linhasPagina = 0;
+        long picoTela = 0, antesTela = 0;
+        for (int vez = 0; vez < 3; ++vez) {
+            {
+                recomecaPico();
+                const long antes = testsupport::rssKb() / 1024;
+                TfrmGerenciamentoDeDocumentos g;
+                g.show();
+                QApplication::processEvents();
+                t.restart();
+                g.btnVisualizar->click();   // as the user does: the list read, its page shown
+                QApplication::processEvents();
+                tela.push_back(t.nsecsElapsed() / 1e6);
+                linhasTela = g.Modelo->rowCount();
+                if (const long pico = testsupport::peakKb() / 1024; pico - antes > picoTela - antesTela) {
+                    picoTela = pico;
+                    antesTela = antes;
+                }
+            }
+            t.restart();
+            linhasPagina = int(arquivo::PaginaGerenciamento({}, 60, &meio, 16000).size());
+            pagina.push_back(t.nsecsElapsed() / 1e6);
+            mesmas.push_back(leCursor(*db::mainConnection(), QStringLiteral("select * from bench_gerenciamento"), &nLinhas));
+            brutoGer.push_back(leCursor(*db::mainConnection(),
+                                        QStringLiteral("select S.idSolicitacao, C.cdContrato::text from cpdSolicitacao S"
+                                                       " join cntContrato C on C.idContrato = S.idContrato where S.dtAtendida is not null")));
+        }
+        if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
+            db::Query e(db::mainConnection());
+            e.setSQL(QStringLiteral("explain (analyze, buffers) ") + arquivo::SqlPaginaGerenciamento(true));
+            arquivo::BindGerenciamento(e, {}, 60);
+            e.bind(QStringLiteral("cd"), meio.cdContrato.toInt());
+            e.bind(QStringLiteral("sol"), meio.idSolicitacaoCPD);
+            e.bind(QStringLiteral("doc"), meio.idDocumentoArquivo > 0 ? meio.idDocumentoArquivo : 2147483647);
+            e.bind(QStringLiteral("ct"), meio.idContrato);
+            e.bind(QStringLiteral("org"), meio.nrOrigem);
+            e.bind(QStringLiteral("vd"), meio.idVenda);
+            e.bind(QStringLiteral("n"), 16000);
+            e.open();
+            for (e.first(); !e.eof(); e.next())
+                std::printf("%s\n", qPrintable(e.field(0).asString()));
+        }
+        std::printf("document management screen (medians of 3): first %d of %lld rows shown in %.1f ms; plain read of the same rows and"
+                    " columns %.1f ms, ratio %.2f; read of the requests with their contract numbers %.1f ms, ratio %.2f; peak memory %ld MB"
+                    " (%ld MB of it held before the screen opened, %ld MB the screen's own); a page of %d rows past the middle %.1f ms\n",
+                    linhasTela, (long long)nLinhas, mediana(tela), mediana(mesmas), mediana(tela) / mediana(mesmas), mediana(brutoGer),
+                    mediana(tela) / mediana(brutoGer), picoTela, antesTela, picoTela - antesTela, linhasPagina, mediana(pagina));
     }
-    const auto mediana = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
-        db::Query e(db::mainConnection());
-        e.setSQL(QStringLiteral("explain (analyze, buffers) ") + arquivo::SqlPaginaGerenciamento(true));
-        arquivo::BindGerenciamento(e, {}, 60);
-        e.bind(QStringLiteral("cd"), meio.cdContrato.toInt());
-        e.bind(QStringLiteral("sol"), meio.idSolicitacaoCPD);
-        e.bind(QStringLiteral("doc"), meio.idDocumentoArquivo > 0 ? meio.idDocumentoArquivo : 2147483647);
-        e.bind(QStringLiteral("ct"), meio.idContrato);
-        e.bind(QStringLiteral("org"), meio.nrOrigem);
-        e.bind(QStringLiteral("vd"), meio.idVenda);
-        e.bind(QStringLiteral("n"), 16000);
-        e.open();
-        for (e.first(); !e.eof(); e.next())
-            std::printf("%s\n", qPrintable(e.field(0).asString()));
-    }
-    std::printf("document management screen (medians of 3): first %d of %lld rows shown in %.1f ms; plain read of the same rows and"
-                " columns %.1f ms, ratio %.2f; read of the requests with their contract numbers %.1f ms, ratio %.2f; peak memory %ld MB"
-                " (%ld MB of it held before the screen opened, %ld MB the screen's own); a page of %d rows past the middle %.1f ms\n",
-                linhasTela, (long long)nLinhas, mediana(tela), mediana(mesmas), mediana(tela) / mediana(mesmas), mediana(brutoGer),
-                mediana(tela) / mediana(brutoGer), picoTela, antesTela, picoTela - antesTela, linhasPagina, mediana(pagina));
 
     // The left list as the screen shows it after a move (its first page read and painted), then scrolled to
     // its end as a user would (each page read as the view reaches the end), beside the raw read of every row.
@@ -216,23 +223,28 @@ int main(int argc, char **argv)
     const long picoRolada = testsupport::peakKb() / 1024;
     const double bruto = leBruto(*db::mainConnection(),
                                  QStringLiteral("select idContrato, cdContrato::text from cntContrato where idCaixa is null"));
-    if (qEnvironmentVariableIsSet("QV_BENCH_PLANO")) {
-        // a page past the middle, as it ran
+    // The same rows with the line's text read too: each contract's holder name.
+    const double brutoNomes = leBruto(*db::mainConnection(),
+                                      QStringLiteral("select C.idContrato, C.cdContrato::text, P.nmPessoa from cntContrato C"
+                                                     " join tbgPessoa P on P.idPessoa = C.idPessoa where C.idCaixa is null"));
+    // A largest page past the middle, read alone (median of three).
+    std::vector<double> pagina;
+    for (int i = 0; i < 3; ++i) {
         db::Query e(db::mainConnection());
-        e.setSQL(QStringLiteral("explain (analyze, buffers) ") + arquivo::SqlSemCaixa(true));
-        e.bind(QStringLiteral("r"), 1);
-        e.bind(QStringLiteral("usu"), 60);
-        e.bind(QStringLiteral("cd"), 100000 + contratos / 2);
-        e.bind(QStringLiteral("id"), contratos / 2);
-        e.bind(QStringLiteral("n"), f.SemCaixa->MaiorPagina);
+        e.setSQL(arquivo::SqlSemCaixa());
+        for (const auto &[nome, valor] : {std::pair{"r", 1}, {"cd", 100000 + contratos / 2}, {"id", contratos / 2},
+                                          {"cdAte", std::numeric_limits<int>::max()}, {"idAte", std::numeric_limits<int>::max()},
+                                          {"n", f.SemCaixa->MaiorPagina}})
+            e.bind(QString::fromLatin1(nome), valor);
+        t.restart();
         e.open();
-        for (e.first(); !e.eof(); e.next())
-            std::printf("%s\n", qPrintable(e.field(0).asString()));
+        pagina.push_back(t.nsecsElapsed() / 1e6);
     }
     std::printf("left list: first %d lines shown in %.1f ms, ratio %.3f; scrolled to its end, %d unboxed contracts in %.1f ms;"
-                " raw read %.1f ms; ratio %.2f; peak memory %ld MB shown, %ld MB scrolled to its end\n",
-                linhasPrimeira, primeira, primeira / bruto, f.SemCaixa->rowCount(), lista, bruto, lista / bruto, picoMostrada,
-                picoRolada);
+                " raw read %.1f ms, ratio %.2f; raw read with the holders' names %.1f ms, ratio %.2f; a page of %d lines past"
+                " the middle %.1f ms; peak memory %ld MB shown, %ld MB scrolled to its end\n",
+                linhasPrimeira, primeira, primeira / bruto, f.SemCaixa->rowCount(), lista, bruto, lista / bruto, brutoNomes,
+                lista / brutoNomes, f.SemCaixa->MaiorPagina, mediana(pagina), picoMostrada, picoRolada);
 
     return 0;
 }

@@ -2,26 +2,22 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace arquivo {
 
-QString SqlSemCaixa(bool depois)
+QString SqlSemCaixa()
 {
-    return QStringLiteral("select C.idContrato, C.cdContrato, rtrim(C.cdContrato::text) || ' - ' || trim(P.nmPessoa) as texto"
-                          " from cntContrato C join tbgFilial F on F.idFilial = C.idFilial"
-                          " join tbgPessoa P on P.idPessoa = C.idPessoa"
-                          " where C.idCaixa is null and C.dtAdesao >= '2012-07-01' and F.idRegional = :r"
-                          " and exists (select 1 from segVisibilidadeFilial VF where VF.idFilial = F.idFilial and VF.idUsuario = :usu)")
-           + (depois ? QStringLiteral(" and (C.cdContrato, C.idContrato) > (:cd, :id)") : QString())
-           + QStringLiteral(" order by C.cdContrato, C.idContrato limit :n");
+    return QStringLiteral("select idContrato, cdContrato, texto from fnContratosSemCaixa(:r, :cd, :id, :cdAte, :idAte, :n)");
 }
 
 ModeloSemCaixa::ModeloSemCaixa(QObject *parent) : QAbstractListModel(parent) {}
 
-void ModeloSemCaixa::Abre(int idRegional, int idUsuario)
+void ModeloSemCaixa::Abre(int idRegional)
 {
     Limpa();
     m_idRegional = idRegional;
-    m_idUsuario = idUsuario;
     comecaLeitura();
     lePaginaPor([this] { lePagina(); });
 }
@@ -29,7 +25,10 @@ void ModeloSemCaixa::Abre(int idRegional, int idUsuario)
 void ModeloSemCaixa::Mostra(int idContrato, const QString &texto)
 {
     beginResetModel();
-    m_linhas = {{idContrato, 0, texto}};
+    m_blocos.clear();
+    m_blocos[0].linhas = {{idContrato, 0, texto}};
+    m_fins = {{0, idContrato}};
+    m_total = 1;
     terminaLeitura();
     endResetModel();
 }
@@ -37,23 +36,86 @@ void ModeloSemCaixa::Mostra(int idContrato, const QString &texto)
 void ModeloSemCaixa::Limpa()
 {
     beginResetModel();
-    m_linhas.clear();
+    m_blocos.clear();
+    m_fins.clear();
+    m_total = 0;
     terminaLeitura();
     endResetModel();
 }
 
-int ModeloSemCaixa::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_linhas.size()); }
+int ModeloSemCaixa::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_total; }
+
+QList<ModeloSemCaixa::Linha> ModeloSemCaixa::le(const Chave *depois, const Chave *ate, int n) const
+{
+    // No bound: the lowest key before the first line, the highest after the last.
+    constexpr int menor = std::numeric_limits<int>::min(), maior = std::numeric_limits<int>::max();
+    db::Query q(db::mainConnection());
+    q.setSQL(SqlSemCaixa());
+    q.bind(QStringLiteral("r"), m_idRegional);
+    q.bind(QStringLiteral("cd"), depois ? depois->cdContrato : menor);
+    q.bind(QStringLiteral("id"), depois ? depois->idContrato : menor);
+    q.bind(QStringLiteral("cdAte"), ate ? ate->cdContrato : maior);
+    q.bind(QStringLiteral("idAte"), ate ? ate->idContrato : maior);
+    q.bind(QStringLiteral("n"), n);
+    q.open();
+    QList<Linha> linhas;
+    linhas.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next())
+        linhas.append({q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asString()});
+    return linhas;
+}
+
+void ModeloSemCaixa::abreEspaco() const
+{
+    if (!m_blocos.empty() && m_blocos.size() >= qMax<size_t>(1, BlocosGuardados))
+        m_blocos.erase(std::min_element(m_blocos.begin(), m_blocos.end(),
+                                        [](const auto &a, const auto &b) { return a.second.uso < b.second.uso; }));
+}
+
+ModeloSemCaixa::Bloco &ModeloSemCaixa::bloco(int n) const
+{
+    auto it = m_blocos.find(n);
+    if (it == m_blocos.end()) {
+        // Read first, so that a failure leaves the kept blocks as they were. A contract that left the list
+        // since leaves a blank line at the block's end, so the lines after it keep their rows.
+        QList<Linha> linhas = le(n > 0 ? &m_fins[size_t(n) - 1] : nullptr, &m_fins[size_t(n)], LinhasPorBloco);
+        linhas.resize(qMin(LinhasPorBloco, m_total - n * LinhasPorBloco), Linha{0, 0, QString()});
+        abreEspaco();
+        it = m_blocos.emplace(n, Bloco{std::move(linhas)}).first;
+    }
+    it->second.uso = ++m_relogio;
+    return it->second;
+}
+
+const ModeloSemCaixa::Linha *ModeloSemCaixa::linha(int row) const
+{
+    if (row < 0 || row >= m_total)
+        return nullptr;
+    const Bloco *b = nullptr;
+    try {
+        b = &bloco(row / LinhasPorBloco);
+    } catch (const std::exception &) {
+        // The view asks while it paints: a block that cannot be read shows blank lines.
+        return nullptr;
+    }
+    const Linha &l = b->linhas.at(row % LinhasPorBloco);
+    return l.idContrato ? &l : nullptr;
+}
+
+int ModeloSemCaixa::idContrato(int row) const
+{
+    const Linha *l = linha(row);
+    return l ? l->idContrato : 0;
+}
 
 QVariant ModeloSemCaixa::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_linhas.size())
+    if (!index.isValid() || (role != Qt::DisplayRole && role != papelContrato))
         return QVariant();
-    const Linha &l = m_linhas.at(index.row());
-    switch (role) {
-    case Qt::DisplayRole: return l.texto;
-    case papelContrato: return l.idContrato;
-    default: return QVariant();
-    }
+    const Linha *l = linha(index.row());
+    if (!l)
+        return QVariant();
+    return role == Qt::DisplayRole ? QVariant(l->texto) : QVariant(l->idContrato);
 }
 
 bool ModeloSemCaixa::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && lendo(); }
@@ -66,24 +128,27 @@ void ModeloSemCaixa::fetchMore(const QModelIndex &parent)
 
 void ModeloSemCaixa::lePagina()
 {
-    const bool depois = !m_linhas.isEmpty();
-    db::Query q(db::mainConnection());
-    q.setSQL(SqlSemCaixa(depois));
-    q.bind(QStringLiteral("r"), m_idRegional);
-    q.bind(QStringLiteral("usu"), m_idUsuario);
-    if (depois) {
-        q.bind(QStringLiteral("cd"), m_linhas.constLast().cdContrato);
-        q.bind(QStringLiteral("id"), m_linhas.constLast().idContrato);
-    }
-    q.bind(QStringLiteral("n"), pagina());
-    q.open();
-    const int n = q.recordCount();
+    QList<Linha> linhas = le(m_fins.empty() ? nullptr : &m_fins.back(), nullptr, pagina());
+    const int n = int(linhas.size());
     paginaLida(n);
     if (n == 0)
         return;
-    beginInsertRows(QModelIndex(), int(m_linhas.size()), int(m_linhas.size()) + n - 1);
-    for (q.first(); !q.eof(); q.next())
-        m_linhas.append({q.field(0).asInteger(), q.field(1).asInteger(), q.field(2).asString()});
+    // The last block, when it has room, is filled first (read again if it was dropped).
+    Bloco *ultimo = m_total % LinhasPorBloco ? &bloco(m_total / LinhasPorBloco) : nullptr;
+    beginInsertRows(QModelIndex(), m_total, m_total + n - 1);
+    for (Linha &l : linhas) {
+        const int b = m_total / LinhasPorBloco;
+        if (m_total % LinhasPorBloco == 0) {
+            abreEspaco();
+            ultimo = &m_blocos.emplace(b, Bloco{}).first->second;
+            ultimo->linhas.reserve(LinhasPorBloco);
+            m_fins.push_back({});
+        }
+        ultimo->uso = ++m_relogio;
+        m_fins.back() = {l.cdContrato, l.idContrato};
+        ultimo->linhas.append(std::move(l));
+        ++m_total;
+    }
     endInsertRows();
 }
 

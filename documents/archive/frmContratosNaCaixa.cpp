@@ -185,18 +185,19 @@ void TfrmCadContratoNaCaixa::MontaNaCaixa()
 
 void TfrmCadContratoNaCaixa::MontaSemCaixa()
 {
-    SemCaixa->Abre(idRegional, Local->idUsuario);
+    SemCaixa->Abre(idRegional);
 }
 
 namespace {
-// The keys of the selected lines, in the list's order.
+// The keys of the selected lines, in the list's order (a blank line, one that could not be read again, has none).
 QList<int> Selecionados(QListView *l)
 {
     QModelIndexList linhas = l->selectionModel()->selectedIndexes();
     std::sort(linhas.begin(), linhas.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
     QList<int> ids;
     for (const QModelIndex &i : linhas)
-        ids << i.data(Qt::UserRole).toInt();
+        if (const int id = i.data(Qt::UserRole).toInt())
+            ids << id;
     return ids;
 }
 } // namespace

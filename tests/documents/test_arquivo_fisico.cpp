@@ -626,6 +626,9 @@ TEST_F(ArquivoFisico, ListaSemCaixaEmPaginas)
     TfrmCadContratoNaCaixa f;
     f.SemCaixa->PrimeiraPagina = 2;   // pages of 2 and then 3: 1001 1002 | 1002 1002 1004 | 1005
     f.SemCaixa->MaiorPagina = 3;
+    // blocks of two lines, two kept: the lines are read again, from the keys that bound them, as they are shown
+    f.SemCaixa->LinhasPorBloco = 2;
+    f.SemCaixa->BlocosGuardados = 2;
     f.resize(900, 600);
     f.show();
     RolaAteOFim(f.lstSemCaixa);
@@ -657,6 +660,39 @@ TEST_F(ArquivoFisico, ListaSemCaixaEmPaginas)
     ASSERT_EQ(f.cbbRegional->currentText(), QStringLiteral("REGIONAL SUL"));
     RolaAteOFim(f.lstSemCaixa);
     EXPECT_EQ(LinhasDaLista(f.lstSemCaixa), QStringList{QStringLiteral("1003 - MARIA")});
+}
+
+// A block dropped and shown again is read again between its keys: a contract boxed meanwhile leaves a blank
+// line at its block's end, the lines after it keep their rows, and the blank line is not moved.
+TEST_F(ArquivoFisico, ListaSemCaixaReleBlocoDescartado)
+{
+    entra();
+    arquivos(5, 1);
+    caixas(idArquivo(QStringLiteral("005.001")), 1);
+    sql("insert into cntContrato (idContrato, cdContrato, idPessoa, idFilial, idStatus, idTipo, dtAdesao, idStatusAdimplenciaComercial)"
+        " overriding system value select 2000 + g, 5000 + g, 802, 7, 1, 1, '2013-01-01', 1 from generate_series(1, 10) g");
+    TfrmCadContratoNaCaixa f;
+    f.SemCaixa->LinhasPorBloco = 3;
+    f.SemCaixa->BlocosGuardados = 2;
+    f.resize(900, 600);
+    f.show();
+    RolaAteOFim(f.lstSemCaixa);
+    const QStringList antes = LinhasDaLista(f.lstSemCaixa);
+    ASSERT_EQ(antes.size(), 15);
+    const int id = f.SemCaixa->idContrato(1);
+    f.SemCaixa->idContrato(14);   // the last blocks read: the first one is dropped
+    f.SemCaixa->idContrato(8);
+    arquivo::MudaCaixa({id}, conta("select idCaixa from arqCaixa"));
+    QStringList esperadas = antes;
+    esperadas.removeAt(1);
+    esperadas.insert(2, QString());
+    EXPECT_EQ(LinhasDaLista(f.lstSemCaixa), esperadas);
+    EXPECT_EQ(f.SemCaixa->idContrato(2), 0);
+    f.lstSemCaixa->setFocus();
+    Tecla(f.lstSemCaixa, Qt::Key_A, Qt::ControlModifier);
+    Tecla(f.lstSemCaixa, Qt::Key_F5);
+    EXPECT_EQ(f.lblNaCaixa->text(), QStringLiteral("Contratos Nesta Caixa - Qtd : 15"));
+    EXPECT_EQ(f.SemCaixa->rowCount(), 0);
 }
 
 // A long list shows its first page only, reads more as it is scrolled (End) and still takes every line with
