@@ -695,6 +695,21 @@ TEST_F(ArquivoFisico, ListaSemCaixaReleBlocoDescartado)
     EXPECT_EQ(f.SemCaixa->rowCount(), 0);
 }
 
+// The server lists nothing to a user who may not move contracts between boxes, whatever the screen asks.
+TEST_F(ArquivoFisico, ListaSemCaixaSoParaQuemMove)
+{
+    entra({102030201}, 9, QStringLiteral("caio"));
+    arquivos(5, 1);
+    caixas(idArquivo(QStringLiteral("005.001")), 1);
+    TfrmCadContratoNaCaixa f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_EQ(f.SemCaixa->rowCount(), 0);
+    entra();
+    f.MontaSemCaixa();
+    EXPECT_EQ(f.SemCaixa->rowCount(), 5);
+}
+
 // A long list shows its first page only, reads more as it is scrolled (End) and still takes every line with
 // Ctrl+A once it has been read to its end.
 TEST_F(ArquivoFisico, ListaSemCaixaLongaPreencheAoRolar)
