@@ -78,8 +78,8 @@ ModeloSemCaixa::Bloco &ModeloSemCaixa::bloco(int n) const
     if (it == m_blocos.end()) {
         // Read first, so that a failure leaves the kept blocks as they were. A contract that left the list
         // since leaves a blank line at the block's end, so the lines after it keep their rows.
-        QList<Linha> linhas = le(n > 0 ? &m_fins[size_t(n) - 1] : nullptr, &m_fins[size_t(n)], LinhasPorBloco);
-        linhas.resize(qMin(LinhasPorBloco, m_total - n * LinhasPorBloco), Linha{0, 0, QString()});
+        QList<Linha> linhas = le(n > 0 ? &m_fins[size_t(n) - 1] : nullptr, &m_fins[size_t(n)], porBloco());
+        linhas.resize(qMin(porBloco(), m_total - n * porBloco()), Linha{0, 0, QString()});
         abreEspaco();
         it = m_blocos.emplace(n, Bloco{std::move(linhas)}).first;
     }
@@ -93,12 +93,12 @@ const ModeloSemCaixa::Linha *ModeloSemCaixa::linha(int row) const
         return nullptr;
     const Bloco *b = nullptr;
     try {
-        b = &bloco(row / LinhasPorBloco);
+        b = &bloco(row / porBloco());
     } catch (const std::exception &) {
         // The view asks while it paints: a block that cannot be read shows blank lines.
         return nullptr;
     }
-    const Linha &l = b->linhas.at(row % LinhasPorBloco);
+    const Linha &l = b->linhas.at(row % porBloco());
     return l.idContrato ? &l : nullptr;
 }
 
@@ -134,14 +134,14 @@ void ModeloSemCaixa::lePagina()
     if (n == 0)
         return;
     // The last block, when it has room, is filled first (read again if it was dropped).
-    Bloco *ultimo = m_total % LinhasPorBloco ? &bloco(m_total / LinhasPorBloco) : nullptr;
+    Bloco *ultimo = m_total % porBloco() ? &bloco(m_total / porBloco()) : nullptr;
     beginInsertRows(QModelIndex(), m_total, m_total + n - 1);
     for (Linha &l : linhas) {
-        const int b = m_total / LinhasPorBloco;
-        if (m_total % LinhasPorBloco == 0) {
+        const int b = m_total / porBloco();
+        if (m_total % porBloco() == 0) {
             abreEspaco();
             ultimo = &m_blocos.emplace(b, Bloco{}).first->second;
-            ultimo->linhas.reserve(LinhasPorBloco);
+            ultimo->linhas.reserve(porBloco());
             m_fins.push_back({});
         }
         ultimo->uso = ++m_relogio;

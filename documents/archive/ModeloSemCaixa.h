@@ -64,6 +64,7 @@ private:
     const Linha *linha(int row) const;
     // Block n, read again between its bounds when it is not kept; the oldest block goes to make room.
     Bloco &bloco(int n) const;
+    int porBloco() const { return qMax(1, LinhasPorBloco); }
     // Drops the block read longest ago when the kept blocks are full.
     void abreEspaco() const;
     // At most n lines past the key `depois` (from the first when null) and up to the key `ate` (when not null).
