@@ -1,7 +1,8 @@
 // The physical archive's two long lists, each beside the raw read of the same rows: the moving screen's
 // left list of `contratos` unboxed contracts of a regional (its first page shown, then the list scrolled to
-// its end, and a page of it past the middle read alone), and the document management's union over `solicitacoes` attended requests (its first page shown,
-// then a page past the middle), the latter beside the plain read of its own rows and columns from a cursor.
+// its end, and a page of it past the middle read alone), and the document management's union over
+// `solicitacoes` attended requests (its first page shown, then a page past the middle), the latter beside the
+// plain read of its own rows and columns from a cursor.
 // Ten times the data: 1000000 2000000; the peak memory is printed after each list (the document management's
 // first, counted from what the process held before it; then the left list's with its first page shown and
 // scrolled to its end; QV_BENCH_SO_LISTA=1 measures the left list only). With QV_BENCH_PLANO set, the plan as it

@@ -4,6 +4,7 @@
 #include "core/db/CursorMantido.h"
 #include "core/db/DbError.h"
 #include "core/db/Query.h"
+#include "core/util/BlocosRecentes.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <vector>
 
 namespace cpd {
@@ -498,12 +498,10 @@ struct TLinhasFila::Dados {
         db::ResultadoBruto res;
         // The rows whose texts were made, by row of the block (null until the first read).
         std::vector<std::unique_ptr<TLinhaFila>> feitas;
-        quint64 uso = 0;   // when it was last read (the one read longest ago goes first)
     };
     std::unique_ptr<db::CursorMantido> cursor;   // null: no rows
     int total = 0;
-    std::map<int, Bloco> blocos;                 // by block number
-    quint64 relogio = 0;
+    util::BlocosRecentes<Bloco> blocos;          // by block number
     // The texts of the columns whose values repeat, made once per distinct value and shared by the rows.
     std::vector<TextosRepetidos> colunas = std::vector<TextosRepetidos>(TLinhaFila::QtdSubItens);
     // A constant of a half: its sub-item, its value as the server would send it and its text.
@@ -527,21 +525,17 @@ struct TLinhasFila::Dados {
         Q_ASSERT(i >= 0 && i < total);
         const int n = i / kLinhasPorBloco;
         r = i % kLinhasPorBloco;
-        auto it = blocos.find(n);
-        if (it == blocos.end()) {
-            if (blocos.size() >= kBlocosGuardados)
-                blocos.erase(std::min_element(blocos.begin(), blocos.end(),
-                                              [](const auto &a, const auto &b) { return a.second.uso < b.second.uso; }));
-            Bloco b;
-            b.res = cursor->le(qint64(n) * kLinhasPorBloco, kLinhasPorBloco);
-            b.feitas.resize(size_t(b.res.linhas()));
-            it = blocos.emplace(n, std::move(b)).first;
+        Bloco *b = blocos.acha(n);
+        if (!b) {
+            Bloco lido;
+            lido.res = cursor->le(qint64(n) * kLinhasPorBloco, kLinhasPorBloco);
+            lido.feitas.resize(size_t(lido.res.linhas()));
+            b = &blocos.guarda(n, std::move(lido), kBlocosGuardados);
         }
-        it->second.uso = ++relogio;
         // rows gone from the server's result since it was counted are not there to read
-        if (r >= it->second.res.linhas())
+        if (r >= b->res.linhas())
             throw db::DbError(QStringLiteral("A lista de solicitações mudou; atualize a lista."));
-        return it->second;
+        return *b;
     }
     static QByteArrayView bytes(const db::ResultadoBruto &res, int r, int c) { return QByteArrayView(res.valor(r, c), res.tamanho(r, c)); }
     static int inteiro(const db::ResultadoBruto &res, int r, int c)

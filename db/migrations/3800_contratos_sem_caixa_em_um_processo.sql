@@ -1,7 +1,8 @@
 -- A page of the moving screen's left list, for a user who may move contracts between boxes: the unboxed
 -- contracts of a regional (adhesions from 01/07/2012 on) in the branches the session's user sees, by contract
--- number and key, past the key (p_cdDepois, p_idDepois) and up to the key (p_cdAte, p_idAte), p_n at most. The bounds are always given (the list's first page passes the
--- lowest key, an open end the highest), so the page is always a range of the number's index.
+-- number and key, past the key (p_cdDepois, p_idDepois) and up to the key (p_cdAte, p_idAte), p_n at most. The
+-- bounds are always given (the list's first page passes the lowest key, an open end the highest), so the page
+-- is always a range of the number's index.
 -- A page is read in this one process: a page of 16,000 lines takes about 30 ms, and the workers of a parallel
 -- plan, which the planner picks for such a page, take longer to start than that (90 ms a page, seen at a
 -- million contracts).

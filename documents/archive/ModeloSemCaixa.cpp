@@ -2,7 +2,6 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace arquivo {
@@ -25,8 +24,8 @@ void ModeloSemCaixa::Abre(int idRegional)
 void ModeloSemCaixa::Mostra(int idContrato, const QString &texto)
 {
     beginResetModel();
-    m_blocos.clear();
-    m_blocos[0].linhas = {{idContrato, 0, texto}};
+    m_blocos.limpa();
+    m_blocos.guarda(0, {{idContrato, 0, texto}}, BlocosGuardados);
     m_fins = {{0, idContrato}};
     m_total = 1;
     terminaLeitura();
@@ -36,7 +35,7 @@ void ModeloSemCaixa::Mostra(int idContrato, const QString &texto)
 void ModeloSemCaixa::Limpa()
 {
     beginResetModel();
-    m_blocos.clear();
+    m_blocos.limpa();
     m_fins.clear();
     m_total = 0;
     terminaLeitura();
@@ -65,26 +64,15 @@ QList<ModeloSemCaixa::Linha> ModeloSemCaixa::le(const Chave *depois, const Chave
     return linhas;
 }
 
-void ModeloSemCaixa::abreEspaco() const
-{
-    if (!m_blocos.empty() && m_blocos.size() >= qMax<size_t>(1, BlocosGuardados))
-        m_blocos.erase(std::min_element(m_blocos.begin(), m_blocos.end(),
-                                        [](const auto &a, const auto &b) { return a.second.uso < b.second.uso; }));
-}
-
 ModeloSemCaixa::Bloco &ModeloSemCaixa::bloco(int n) const
 {
-    auto it = m_blocos.find(n);
-    if (it == m_blocos.end()) {
-        // Read first, so that a failure leaves the kept blocks as they were. A contract that left the list
-        // since leaves a blank line at the block's end, so the lines after it keep their rows.
-        QList<Linha> linhas = le(n > 0 ? &m_fins[size_t(n) - 1] : nullptr, &m_fins[size_t(n)], porBloco());
-        linhas.resize(qMin(porBloco(), m_total - n * porBloco()), Linha{0, 0, QString()});
-        abreEspaco();
-        it = m_blocos.emplace(n, Bloco{std::move(linhas)}).first;
-    }
-    it->second.uso = ++m_relogio;
-    return it->second;
+    if (Bloco *b = m_blocos.acha(n))
+        return *b;
+    // Read first, so that a failure leaves the kept blocks as they were. A contract that left the list since
+    // leaves a blank line at the block's end, so the lines after it keep their rows.
+    Bloco linhas = le(n > 0 ? &m_fins[size_t(n) - 1] : nullptr, &m_fins[size_t(n)], porBloco());
+    linhas.resize(qMin(porBloco(), m_total - n * porBloco()), Linha{0, 0, QString()});
+    return m_blocos.guarda(n, std::move(linhas), BlocosGuardados);
 }
 
 const ModeloSemCaixa::Linha *ModeloSemCaixa::linha(int row) const
@@ -98,7 +86,7 @@ const ModeloSemCaixa::Linha *ModeloSemCaixa::linha(int row) const
         // The view asks while it paints: a block that cannot be read shows blank lines.
         return nullptr;
     }
-    const Linha &l = b->linhas.at(row % porBloco());
+    const Linha &l = b->at(row % porBloco());
     return l.idContrato ? &l : nullptr;
 }
 
@@ -137,16 +125,13 @@ void ModeloSemCaixa::lePagina()
     Bloco *ultimo = m_total % porBloco() ? &bloco(m_total / porBloco()) : nullptr;
     beginInsertRows(QModelIndex(), m_total, m_total + n - 1);
     for (Linha &l : linhas) {
-        const int b = m_total / porBloco();
         if (m_total % porBloco() == 0) {
-            abreEspaco();
-            ultimo = &m_blocos.emplace(b, Bloco{}).first->second;
-            ultimo->linhas.reserve(porBloco());
+            ultimo = &m_blocos.guarda(m_total / porBloco(), {}, BlocosGuardados);
+            ultimo->reserve(porBloco());
             m_fins.push_back({});
         }
-        ultimo->uso = ++m_relogio;
         m_fins.back() = {l.cdContrato, l.idContrato};
-        ultimo->linhas.append(std::move(l));
+        ultimo->append(std::move(l));
         ++m_total;
     }
     endInsertRows();

@@ -5,12 +5,12 @@
 // between them. The lines are kept in blocks, and only the blocks read last: a block dropped is read again,
 // between the keys that bounded it, when the view shows it again, so the memory does not grow with the list.
 #include "core/ui/LeituraEmPaginas.h"
+#include "core/util/BlocosRecentes.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
 
-#include <map>
 #include <vector>
 
 namespace arquivo {
@@ -55,26 +55,20 @@ private:
         int cdContrato;
         int idContrato;
     };
-    struct Bloco {
-        QList<Linha> linhas;
-        quint64 uso = 0;   // when it was last read (the one read longest ago goes first)
-    };
+    using Bloco = QList<Linha>;
     void lePagina();
     // The lines of the view's row (null when its block could not be read again: the contract left the list).
     const Linha *linha(int row) const;
     // Block n, read again between its bounds when it is not kept; the oldest block goes to make room.
     Bloco &bloco(int n) const;
     int porBloco() const { return qMax(1, LinhasPorBloco); }
-    // Drops the block read longest ago when the kept blocks are full.
-    void abreEspaco() const;
     // At most n lines past the key `depois` (from the first when null) and up to the key `ate` (when not null).
     QList<Linha> le(const Chave *depois, const Chave *ate, int n) const;
 
     int m_total = 0;
     // The key of each block's last line: block n lies after block n - 1's and up to its own.
     std::vector<Chave> m_fins;
-    mutable std::map<int, Bloco> m_blocos;
-    mutable quint64 m_relogio = 0;
+    mutable util::BlocosRecentes<Bloco> m_blocos;
     int m_idRegional = 0;
 };
 
