@@ -1,5 +1,6 @@
 #include "documents/archive/ModeloSemCaixa.h"
 #include "core/db/Connection.h"
+#include "core/db/DbError.h"
 #include "core/db/Query.h"
 
 #include <limits>
@@ -57,6 +58,9 @@ QList<ModeloSemCaixa::Linha> ModeloSemCaixa::le(const Chave *depois, const Chave
     q.bind(QStringLiteral("idAte"), ate ? ate->idContrato : maior);
     q.bind(QStringLiteral("n"), n);
     q.open();
+    // A refusal (the user may not move contracts) comes as the server's message and no lines: it is said.
+    if (!q.mensagemServidor().isEmpty())
+        throw db::DbError(q.mensagemServidor());
     QList<Linha> linhas;
     linhas.reserve(q.recordCount());
     for (q.first(); !q.eof(); q.next())

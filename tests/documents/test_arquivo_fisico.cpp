@@ -695,7 +695,8 @@ TEST_F(ArquivoFisico, ListaSemCaixaReleBlocoDescartado)
     EXPECT_EQ(f.SemCaixa->rowCount(), 0);
 }
 
-// The server lists nothing to a user who may not move contracts between boxes, whatever the screen asks.
+// The server lists nothing to a user who may not move contracts between boxes, whatever the screen asks, and
+// says why.
 TEST_F(ArquivoFisico, ListaSemCaixaSoParaQuemMove)
 {
     entra({102030201}, 9, QStringLiteral("caio"));
@@ -705,6 +706,8 @@ TEST_F(ArquivoFisico, ListaSemCaixaSoParaQuemMove)
     f.show();
     QApplication::processEvents();
     EXPECT_EQ(f.SemCaixa->rowCount(), 0);
+    EXPECT_TRUE(msgs.texts().join('|').contains(QStringLiteral("Sem permissão para mover contratos entre caixas!")))
+        << msgs.texts().join('|').toStdString();
     entra();
     f.MontaSemCaixa();
     EXPECT_EQ(f.SemCaixa->rowCount(), 5);
