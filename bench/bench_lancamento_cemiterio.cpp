@@ -1,7 +1,8 @@
 // Global launch of cemetery instalments: the booklets of many contracts (twelve months and the single
 // instalment each) with a Bradesco boleto for every instalment, launched a block of contracts per call,
 // beside a raw multi-row insert of the same booklets, invoices, links, boleto and queue rows with their keys
-// in the same database (the floor the server sets); the ratio is the raw insert's time over the launch's.
+// in the same database (the floor the server sets), timed in two parts (booklets with their invoices and links,
+// then the boleto and queue rows); the ratio is the raw insert's time over the launch's.
 //   bench_lancamento_cemiterio [contracts=5000] [block=200]
 #include "tests/support/BenchEnv.h"
 #include "tests/support/BenchPdf.h"
@@ -84,10 +85,13 @@ int main(int argc, char **argv)
         "                                                               interval '1 month') d"
         "                                        union all select '00/2027', date '2027-01-10', 250.00) m"
         "           returning idFatura, nmLoginLancamento)"
-        " insert into cmtFaturaCarne (idCarne, idFatura) select substr(nmLoginLancamento, 2)::integer, idFatura from f;"
+        " insert into cmtFaturaCarne (idCarne, idFatura) select substr(nmLoginLancamento, 2)::integer, idFatura from f"));
+    const double brutoCarnes = t.nsecsElapsed() / 1e6;
+    env.owner.exec(QStringLiteral(
         "insert into braBoletoCopia select * from braBoleto;"
         "insert into braBoletoFilaCopia select * from braBoletoArquivoRemessa"));
     const double bruto = t.nsecsElapsed() / 1e6;
+    std::printf("raw booklets, invoices and links: %.1f ms; raw boleto and queue rows: %.1f ms\n", brutoCarnes, bruto - brutoCarnes);
 
     const int boletos = env.owner.run(QStringLiteral("select count(*) from braBoleto"), {}).rows[0][0].toInt();
     std::printf("%d contracts (blocks of %d): %d booklets, %d boletos (%d in the table), %d booklet and %d boleto failures\n",
