@@ -23,10 +23,8 @@
 #include <QListView>
 #include <QTreeView>
 #include <algorithm>
-#include <QFile>
 #include <cstdio>
 #include <limits>
-#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -74,21 +72,8 @@ double leCursor(db::Connection &c, const QString &sql, qint64 *linhas = nullptr)
     return t.nsecsElapsed() / 1e6;
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// The process's peak memory starts again from what it holds now (the memory freed given back first), so a
-// part's peak is its own.
-void recomecaPico()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using testsupport::mediana;
+using testsupport::recomecaPico;
 } // namespace
 
 int main(int argc, char **argv)

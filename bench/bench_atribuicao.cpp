@@ -14,11 +14,8 @@
 #include <vector>
 
 namespace {
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using testsupport::mediana;
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -45,19 +45,13 @@ double abreEmLotes(const db::ConsultaMontada &m, const QStringList &chaves, int 
     return segundos(t);
 }
 
-double medianaDe(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The median of `vezes` runs.
 double mediana(int vezes, const db::ConsultaMontada &m, int &linhas)
 {
     std::vector<double> v;
     for (int i = 0; i < vezes; ++i)
         v.push_back(abre(m, linhas));
-    return medianaDe(std::move(v));
+    return testsupport::mediana(std::move(v));
 }
 
 } // namespace
@@ -199,7 +193,7 @@ int main(int argc, char **argv)
             std::vector<double> v;
             for (int i = 0; i < vezes; ++i)
                 v.push_back(s.lotes ? abreEmLotes(s.s(f), boletim::ChavesReclamacaoDetalhada(), linhas) : abre(s.s(f), linhas));
-            t.push_back({medianaDe(std::move(v)), linhas});
+            t.push_back({testsupport::mediana(std::move(v)), linhas});
         }
     }
     std::printf("peak memory after the bulletins: %ld MB\n", testsupport::peakKb() / 1024);
@@ -219,9 +213,9 @@ int main(int argc, char **argv)
         std::printf("-- %s: plain read of %d requests in %.3f s, of %d orders with calls in %.3f s\n", p.nome, nPedidos,
                     sPedidos, nOrdens, sOrdens);
         Medida &m = medidas[i];
-        std::printf("after-sales base set, %s: %.3f s\n", p.nome, medianaDe(m.base));
+        std::printf("after-sales base set, %s: %.3f s\n", p.nome, testsupport::mediana(m.base));
         for (size_t k = 0; k < std::size(posVenda); ++k) {
-            const double seg = medianaDe(m.secoes[k]);
+            const double seg = testsupport::mediana(m.secoes[k]);
             std::printf("%s, %s: %d rows in %.3f s; plain read %.3f s; ratio %.2f\n", posVenda[k].nome, p.nome, m.linhas[k],
                         seg, sPedidos, seg / sPedidos);
         }
@@ -230,7 +224,7 @@ int main(int argc, char **argv)
             std::printf("%s, %s: %d rows in %.3f s; plain read %.3f s; ratio %.2f\n", posServico[k].nome, p.nome, linhas, seg,
                         sOrdens, seg / sOrdens);
         }
-        const double posVendaTotal = medianaDe(m.total);
+        const double posVendaTotal = testsupport::mediana(m.total);
         std::printf("== after-sales bulletin, %s: base set and six sections in %.3f s; plain read %.3f s; ratio %.2f\n", p.nome,
                     posVendaTotal, sPedidos, posVendaTotal / sPedidos);
     }

@@ -14,12 +14,10 @@
 #include "reports/cash/SecoesCaixa.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <malloc.h>
 #include <utility>
 #include <vector>
 
@@ -27,21 +25,8 @@ namespace {
 
 using benchcaixa::segundos;
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-// Starts the process's peak memory again from what it holds now (the memory freed given back first), so each
-// period's peak is its own and not the raw read of the period before.
-void recomecaPico()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using testsupport::mediana;
+using testsupport::recomecaPico;
 
 void mede(const QString &ini, const QString &fim, int vezes)
 {

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <libpq-fe.h>
-#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -70,15 +69,7 @@ private:
     std::thread m_thread;
 };
 
-// Starts the process's peak memory again from what it holds now (the memory freed given back first), so each
-// step's peak is its own and not the one of the step before.
-void recomecaPico()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using testsupport::recomecaPico;
 
 } // namespace
 

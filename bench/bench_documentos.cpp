@@ -23,7 +23,6 @@
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <cstdio>
-#include <malloc.h>
 
 namespace {
 
@@ -40,15 +39,7 @@ long rssKb()
     return 0;
 }
 
-// Starts the process's peak memory again from what it holds now (the memory freed given back first), so each
-// part's peak is its own and not the one of the part before.
-void recomecaPico()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
+using testsupport::recomecaPico;
 
 double picoMb() { return testsupport::peakKb() / 1024.0; }
 

@@ -46,11 +46,7 @@ public:
     }
 };
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using testsupport::mediana;
 
 void codigosDosMenus(const QVector<ItemMenu> &itens, QSet<int> &codigos)
 {

@@ -54,11 +54,7 @@ double bruto(const QDate &ini, const QDate &fim, long &linhas)
     return segundos(t);
 }
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+using testsupport::mediana;
 
 // The three kinds in one pass and their pivots; `linhas`: the pivot rows.
 double tresTipos(receita::Fluxo fluxo, const QDate &ini, const QDate &fim, long &linhas)

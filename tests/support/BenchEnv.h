@@ -55,6 +55,13 @@ private:
     char **m_argv;
 };
 
+// The median of a run's figures (the upper of the two middle ones when they are even; 0 when there are none).
+inline double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
 // One state, city, district and street (key 1 each): where a bench's payers live.
 inline const char *const kEnderecoDeBench =
     "insert into tbgEstado (idEstado, nmEstado, sgEstado) overriding system value values (1, 'Ceará', 'CE');"

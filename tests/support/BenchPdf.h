@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include <malloc.h>
+
 namespace testsupport {
 
 // A memory figure of this process from /proc/self/status ("VmHWM:", "VmRSS:"), in kB (0 where /proc is not
@@ -30,6 +32,16 @@ inline long peakKb() { return memoriaKb("VmHWM:"); }
 
 // Resident memory of this process now, in kB.
 inline long rssKb() { return memoriaKb("VmRSS:"); }
+
+// The process's peak memory starts again from what it holds now (the memory freed given back first), so the
+// peak read next is that of the work done since.
+inline void recomecaPico()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
 
 // A small company logo, as the logo table keeps it.
 inline QImage logoDaEmpresa()
