@@ -97,6 +97,11 @@ const QString kColunasDosBoletos = QStringLiteral(
     " R.idUsuario, R.nmUsuario, R.idFilial, R.nmFilial, R.idFilialBaixa, R.nmFilialBaixa, R.dtRecebidoCorban, R.dtPago,"
     " R.dtPagoBoleto, R.nmLoginBaixa, R.nmTipoFatura, R.idTipoFatura, R.idTipoPagamento, R.nmTipoPagamento, R.dtPagoFatura,"
     " R.idBoletoRecebido");
+// What the summaries' total of contracts counts once: the contract with its services and value.
+QString ChaveDoContratoTotal(const QString &a)
+{
+    return QStringLiteral("coalesce(%1.idContrato::varchar(20), '') || coalesce(%1.dsServicos, '') || %1.vlPago::varchar(20)").arg(a);
+}
 // A received boleto of the period: received at a desk in it, or paid by the bank in it.
 const QString kPeriodoDosBoletos = QStringLiteral(
     "\n and ((R.dtInclusao >= cast(:dini as date) and R.dtInclusao < cast(:dfim as date))"
@@ -344,25 +349,31 @@ void TSecoesCaixa::MontaResumoUsuario_ValorPago()
 {
     const FiltrosCaixa &f = Filtros;
     // Each user's total of distinct contract, services and value, counted once per user over the period
-    // (one grouped set), not once per line of the summary.
+    // (one grouped set), not once per line of the summary. The distinct values are found by one hashed pass
+    // and then counted: a count of distinct values inside each group sorts every group on its own.
     QString total = QStringLiteral(
-        "with T as (select F2.idPessoaBaixa,"
-        " count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20)) as qt"
-        " from %1 F2 where F2.idTipoFatura = 2").arg(Faturas())
+        "with T as (select X.idPessoaBaixa, count(X.k) as qt from (select distinct F2.idPessoaBaixa, %2 as k"
+        " from %1 F2 where F2.idTipoFatura = 2").arg(Faturas(), ChaveDoContratoTotal(QStringLiteral("F2")))
         + Periodo(QStringLiteral("F2.dtPago")) + (f.dispensadas ? QString() : QStringLiteral(" and F2.vlPago <> 0"))
-        + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(" group by F2.idPessoaBaixa) ");
-    QString s = total + QStringLiteral(
-        "select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago,"
-        " count(distinct F.idContrato) as qtContratos, count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago,"
-        " coalesce(max(T.qt), 0) as qtContratosTotal"
-        " from %1 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa left join T on T.idPessoaBaixa = P.idPessoa").arg(Faturas());
-    s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
+        + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(") X group by X.idPessoaBaixa),");
+    // The invoices are first summed by the summary's line and contract on their own columns; the people and
+    // types are joined to those few sums, and each line counts its contracts.
     Linhas l;
     l.tipos = false;
-    s += QStringLiteral(" where F.idTipoFatura = 2") + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
-    s += QStringLiteral(" group by P.idPessoa, trim(P.nmPessoa), TF.nmTipoFatura, F.idTipoFatura, F.dsServicos, F.vlPago"
-                        " order by trim(P.nmPessoa), P.idPessoa, F.dsServicos, F.vlPago");
+    QString porContrato = QStringLiteral(
+        " B as (select F.idPessoaBaixa, F.idTipoFatura, F.dsServicos, F.vlPago, F.idContrato, count(*) as n, sum(F.vlPago) as s"
+        " from %1 F").arg(Faturas());
+    porContrato += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
+    porContrato += QStringLiteral(" where F.idTipoFatura = 2") + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
+    porContrato += QStringLiteral(" group by F.idPessoaBaixa, F.idTipoFatura, F.dsServicos, F.vlPago, F.idContrato) ");
+    QString s = total + porContrato + QStringLiteral(
+        "select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, B.idTipoFatura, B.dsServicos::text as Servico, B.vlPago::numeric as vlPago,"
+        " count(B.idContrato) as qtContratos, sum(B.n)::bigint as qtFaturas, sum(B.s)::numeric as vlSomaPago,"
+        " coalesce(max(T.qt), 0) as qtContratosTotal"
+        " from B join cntTipoFatura TF on TF.idTipoFatura = B.idTipoFatura"
+        " join tbgPessoa P on P.idPessoa = B.idPessoaBaixa left join T on T.idPessoaBaixa = P.idPessoa"
+        " group by P.idPessoa, trim(P.nmPessoa), TF.nmTipoFatura, B.idTipoFatura, B.dsServicos, B.vlPago"
+        " order by trim(P.nmPessoa), P.idPessoa, B.dsServicos, B.vlPago");
     Abre(qryResumoUsuario_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoUsuario_ValorPago.SQL"));
 }
 
@@ -445,18 +456,24 @@ void TSecoesCaixa::MontaResumoGeral_ValorPago()
     const FiltrosCaixa &f = Filtros;
     Linhas l;
     l.tipos = false;
-    QString total = QStringLiteral(
-        "(select count(distinct coalesce(F2.idContrato::varchar(20), '') || coalesce(F2.dsServicos, '') || F2.vlPago::varchar(20))"
-        " from %1 F2").arg(Faturas()) + JuntaContrato(f, QStringLiteral("F2"), QStringLiteral("C2"))
-        + QStringLiteral(" where F2.idTipoFatura = 2") + SemNegociacao(QStringLiteral("F2"))
-        + Padrao(f, QStringLiteral("F2"), QStringLiteral("C2"), l) + QStringLiteral(")");
-    QString s = QStringLiteral(
-        "select F.idTipoFatura, F.dsServicos::text as Servico, F.vlPago::numeric as vlPago, count(distinct F.idContrato) as qtContratos,"
-        " count(*) as qtFaturas, sum(F.vlPago)::numeric as vlSomaPago, %1 as qtContratosTotal"
-        " from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura").arg(total, Faturas());
-    s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
-    s += QStringLiteral(" where F.idTipoFatura = 2") + SemNegociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
-    s += QStringLiteral(" group by TF.nmTipoFatura, F.idTipoFatura, F.dsServicos, F.vlPago order by F.dsServicos, F.vlPago");
+    // As the summary per user: the distinct values found by one hashed pass and counted, and the invoices
+    // summed by line and contract before the type's name is joined.
+    QString total = QStringLiteral("(select count(X.k) from (select distinct %2 as k from %1 F2")
+                        .arg(Faturas(), ChaveDoContratoTotal(QStringLiteral("F2")))
+                    + JuntaContrato(f, QStringLiteral("F2"), QStringLiteral("C2")) + QStringLiteral(" where F2.idTipoFatura = 2")
+                    + SemNegociacao(QStringLiteral("F2")) + Padrao(f, QStringLiteral("F2"), QStringLiteral("C2"), l)
+                    + QStringLiteral(") X)");
+    QString porContrato = QStringLiteral(
+        "(select F.idTipoFatura, F.dsServicos, F.vlPago, F.idContrato, count(*) as n, sum(F.vlPago) as s from %1 F").arg(Faturas());
+    porContrato += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
+    porContrato += QStringLiteral(" where F.idTipoFatura = 2") + SemNegociacao(QStringLiteral("F"))
+                   + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
+    porContrato += QStringLiteral(" group by F.idTipoFatura, F.dsServicos, F.vlPago, F.idContrato)");
+    const QString s = QStringLiteral(
+        "select B.idTipoFatura, B.dsServicos::text as Servico, B.vlPago::numeric as vlPago, count(B.idContrato) as qtContratos,"
+        " sum(B.n)::bigint as qtFaturas, sum(B.s)::numeric as vlSomaPago, %1 as qtContratosTotal"
+        " from %2 B join cntTipoFatura TF on TF.idTipoFatura = B.idTipoFatura"
+        " group by TF.nmTipoFatura, B.idTipoFatura, B.dsServicos, B.vlPago order by B.dsServicos, B.vlPago").arg(total, porContrato);
     Abre(qryResumoGeral_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_ValorPago.SQL"));
 }
 

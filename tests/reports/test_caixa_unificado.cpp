@@ -257,6 +257,43 @@ TEST_F(SecoesCaixa, ResumosPorTipoBancoECorban)
               std::string("CENTRO 75 2"));
 }
 
+// The plan-fee summaries by services and value: a line's contracts counted once (an invoice without a
+// contract adds none), its invoices and value summed; the total counts each contract, services and value once
+// (per user in the user's summary). Two more invoices repeat 1004 and 1023 for the same user; in a run and
+// built on their own.
+TEST_F(SecoesCaixa, ResumosPorValorContamContratosUmaVez)
+{
+    sql(QStringLiteral(
+        "insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, dtPago, vlPago,"
+        "                       idPessoaBaixa, idFilialBaixa) overriding system value values"
+        "  (1030, 100, 2, '05/2024', '2024-05-10', 40, '2024-03-01 13:00', 40, 11, 1),"
+        "  (1031, null, 2, '04/2024', '2024-04-10', 13, '2024-03-01 13:10', 13, 11, 1);"
+        "insert into cntServicoFatura (idFatura, idServico, vlServico, vlPago) values (1030, 1, 40, 40)"));
+    const QStringList colunas = {QStringLiteral("Servico"), QStringLiteral("vlPago"), QStringLiteral("qtContratos"),
+                                 QStringLiteral("qtFaturas"), QStringLiteral("vlSomaPago"), QStringLiteral("qtContratosTotal")};
+    for (const bool naExecucao : {true, false}) {
+        SCOPED_TRACE(naExecucao ? "in a run" : "on its own");
+        TSecoesCaixa r;
+        r.Filtros = s.Filtros;
+        if (naExecucao) {
+            r.Executa();
+        } else {
+            r.MontaResumoUsuario_ValorPago();
+            r.MontaResumoGeral_ValorPago();
+        }
+        QStringList colunasUsuario = colunas;
+        colunasUsuario.prepend(QStringLiteral("nmPessoa"));
+        EXPECT_EQ(Linhas(r.qryResumoUsuario_ValorPago, colunasUsuario),
+                  std::string("ANA CAIXA PLANO OURO 40 1 2 80 4 | ANA CAIXA PLANO OURO 100 1 1 100 4 | ANA CAIXA  13 0 2 26 4 | "
+                              "ANA CAIXA  30 1 1 30 4 | BAIXA BOLETO  25 1 1 25 2 | BAIXA BOLETO  55 1 1 55 2 | "
+                              "BAIXA DEBITO  80 1 1 80 1"));
+        // The negotiated 1007 is left out of the general summary.
+        EXPECT_EQ(Linhas(r.qryResumoGeral_ValorPago, colunas),
+                  std::string("PLANO OURO 40 1 2 80 6 | PLANO OURO 100 1 1 100 6 |  13 0 2 26 6 |  25 1 1 25 6 |  55 1 1 55 6 | "
+                              " 80 1 1 80 6"));
+    }
+}
+
 // The per-user summaries name the user: the "Usuário" column of the printed page shows the name, not the
 // person's key, in the services and the documents summaries.
 TEST_F(SecoesCaixa, ResumosPorUsuarioMostramONome)
