@@ -54,9 +54,9 @@ inline const QString kCorban = QStringLiteral("BOLETOS PROCESSADOS - CORBAN");
 // An invoice whose boleto, received at a desk, the bank paid (BP: vwBoletoPagoCorban, null otherwise) counts
 // under the CORBAN caption and at the boleto's value: the caption in place of the type's name `nome`, and the
 // value of the invoice `a`.
-inline QString NomeOuCorban(const QString &nome)
+inline QString NomeOuCorban(const QString &nome, const QString &semBoleto = QStringLiteral("BP.idFatura is null"))
 {
-    return QStringLiteral("(case when BP.idFatura is null then %1 else '%2' end)::text").arg(nome, kCorban);
+    return QStringLiteral("(case when %3 then %1 else '%2' end)::text").arg(nome, kCorban, semBoleto);
 }
 inline QString ValorOuBoleto(const QString &a)
 {

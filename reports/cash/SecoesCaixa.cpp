@@ -325,18 +325,21 @@ void TSecoesCaixa::MontaAnalitico()
 void TSecoesCaixa::MontaResumoUsuario_TipoFatura()
 {
     const FiltrosCaixa &f = Filtros;
+    // The invoices summed by user, type, paid boleto or not and contract on their own columns first; the
+    // people and types joined to those sums, each line counting its contracts.
     QString s = QStringLiteral(
         "select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, TF.idTipoFatura,"
-        " %1 as nmTipoFatura, count(distinct F.idContrato) as qtContratosADM, count(*) as qtFaturas,"
-        " sum(%4)::numeric as vlSomaPago"
-        " from %2 F join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
-        " join tbgPessoa P on P.idPessoa = F.idPessoaBaixa"
-        "%3").arg(NomeOuCorban(QStringLiteral("TF.nmTipoFatura")), Faturas(), BoletoPago(QStringLiteral("F")),
-                  ValorOuBoleto(QStringLiteral("F")));
+        " %1 as nmTipoFatura, count(B.idContrato) as qtContratosADM, sum(B.n)::bigint as qtFaturas,"
+        " sum(B.vl)::numeric as vlSomaPago"
+        " from (select F.idPessoaBaixa, F.idTipoFatura, BP.idFatura is null as semBoleto, F.idContrato, count(*) as n,"
+        " sum(%4) as vl from %2 F%3").arg(NomeOuCorban(QStringLiteral("TF.nmTipoFatura"), QStringLiteral("B.semBoleto")), Faturas(),
+                                          BoletoPago(QStringLiteral("F")), ValorOuBoleto(QStringLiteral("F")));
     s += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
     s += QStringLiteral(" where 1 = 1") + SemNegociacao(QStringLiteral("F")) + SemPendente(QStringLiteral("F"))
          + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
-    s += QStringLiteral(" group by P.idPessoa, trim(P.nmPessoa), TF.idTipoFatura, 4");
+    s += QStringLiteral(" group by F.idPessoaBaixa, F.idTipoFatura, 3, F.idContrato) B"
+                        " join cntTipoFatura TF on TF.idTipoFatura = B.idTipoFatura join tbgPessoa P on P.idPessoa = B.idPessoaBaixa"
+                        " group by P.idPessoa, trim(P.nmPessoa), TF.idTipoFatura, 4");
     for (const NegocioLateral *n : NegociosEscolhidos(f))
         s += QStringLiteral(" union all select %1, %2.nmUsuario::text, 0, '%3', 0::bigint, count(*), sum(%4)::numeric")
                  .arg(n->usuario, n->aliasUsuario, n->nome, n->valor)
@@ -505,11 +508,15 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
     const QString docs = FaturasDosDocumentos(true);
     QString s = m_cotasDoPeriodo ? CotasDoPeriodo()
                                  : CtesDasCotas(QStringLiteral("%1 union select C.idFatura %2").arg(faturas, docs));
-    // 1: the invoices' amounts by the channel that settled them, less what documents paid.
+    // 1: the invoices' amounts by the channel that settled them, less what documents paid. Summed on the
+    // types' and the branch's keys alone, the names joined to the few sums (grouping the invoices' rows on
+    // the names too sorted every row).
     s += QStringLiteral(
-        "select X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento, X.idFilial,"
+        "select X.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento::text as nmTipoPagamento,"
+        " X.idFilial, X.soma, X.pgmt"
+        " from (select X.idTipoFatura, X.idTipoPagamento, X.idFilial,"
         " sum(X.vlPago)::numeric as soma, round(sum(X.vlPagamento), 2)::numeric as pgmt"
-        " from (select F.idFatura, F.idTipoFatura, TF.nmTipoFatura::text as nmTipoFatura,"
+        " from (select F.idFatura, F.idTipoFatura,"
         // A paid boleto's payment type is the boleto's (18), and so is an unpaid one's: no look-up per invoice.
         "  (case when FB.idUsuarioBaixaBoleto = F.idPessoaBaixa"
         "             or %3"
@@ -523,14 +530,14 @@ db::ConsultaMontada TSecoesCaixa::TextoResumoGeral_ValorPago_Tipo() const
         "  coalesce(K.vlCota, 0) as vlPagamento,"
         "  %1 as idFilial"
         "  from (select C.* %2) F"
-        "  join cntTipoFatura TF on TF.idTipoFatura = F.idTipoFatura"
         "  left join tbgFilial FB on FB.idFilial = F.idFilialBaixa"
         "   and F.idPessoaBaixa in (FB.idUsuarioBaixaBoleto, FB.idUsuarioBaixaDebito, FB.idUsuarioBaixaRecorrencia)"
         "  %4"
         "  left join CotaFatura K on K.idFatura = F.idFatura"
-        " ) X left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento"
-        " group by X.idTipoFatura, X.nmTipoFatura, X.idTipoPagamento, TP.nmTipoPagamento, X.idFilial"
-        " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0")
+        " ) X group by X.idTipoFatura, X.idTipoPagamento, X.idFilial"
+        " having sum(X.vlPago) - round(sum(X.vlPagamento), 2) > 0"
+        ") X join cntTipoFatura TF on TF.idTipoFatura = X.idTipoFatura"
+        " left join vwTipoPagamentoCaixa TP on TP.idTipoPagamento = X.idTipoPagamento")
              .arg(FilialCemiterio(QStringLiteral("F.idTipoFatura"), QStringLiteral("F.idFatura")), faturas,
                   RecebidoNoBalcao(QStringLiteral("F")), BoletoPago(QStringLiteral("F")), ValorOuBoleto(QStringLiteral("F")));
     // 2: the documents, each split over the invoices of its payment by their types.

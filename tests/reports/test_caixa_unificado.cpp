@@ -257,11 +257,11 @@ TEST_F(SecoesCaixa, ResumosPorTipoBancoECorban)
               std::string("CENTRO 75 2"));
 }
 
-// The plan-fee summaries by services and value: a line's contracts counted once (an invoice without a
-// contract adds none), its invoices and value summed; the total counts each contract, services and value once
-// (per user in the user's summary). Two more invoices repeat 1004 and 1023 for the same user; in a run and
-// built on their own.
-TEST_F(SecoesCaixa, ResumosPorValorContamContratosUmaVez)
+// The summaries count a line's contracts once (an invoice without a contract adds none) and sum its invoices
+// and values: per user and type, and the plan fees by services and value, whose total counts each contract,
+// services and value once (per user in the user's summary). Two more invoices repeat 1004 and 1023 for the
+// same user; in a run and built on their own.
+TEST_F(SecoesCaixa, ResumosContamCadaContratoUmaVez)
 {
     sql(QStringLiteral(
         "insert into cntFatura (idFatura, idContrato, idTipoFatura, cdReferencia, dtVencimento, vlFatura, dtPago, vlPago,"
@@ -278,9 +278,16 @@ TEST_F(SecoesCaixa, ResumosPorValorContamContratosUmaVez)
         if (naExecucao) {
             r.Executa();
         } else {
+            r.MontaResumoUsuario_TipoFatura();
             r.MontaResumoUsuario_ValorPago();
             r.MontaResumoGeral_ValorPago();
         }
+        EXPECT_EQ(Linhas(r.qryResumoUsuario_TipoFatura, {QStringLiteral("nmPessoa"), QStringLiteral("nmTipoFatura"),
+                                                         QStringLiteral("qtContratosADM"), QStringLiteral("qtFaturas"),
+                                                         QStringLiteral("vlSomaPago")}),
+                  std::string("ANA CAIXA ADESÃO 1 1 70 | ANA CAIXA MANUTENÇÃO CEMITÉRIO 0 1 60 | ANA CAIXA MENSALIDADE 1 5 206 | "
+                              "BAIXA BOLETO BOLETOS PROCESSADOS - CORBAN 2 2 80 | BAIXA DEBITO MENSALIDADE 1 1 80 | "
+                              "BAIXA RECORRENCIA CARTÃO 2 3 33"));
         QStringList colunasUsuario = colunas;
         colunasUsuario.prepend(QStringLiteral("nmPessoa"));
         EXPECT_EQ(Linhas(r.qryResumoUsuario_ValorPago, colunasUsuario),
