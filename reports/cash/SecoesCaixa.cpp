@@ -295,17 +295,19 @@ void TSecoesCaixa::MontaAnalitico()
     s += SemNegociacao(QStringLiteral("F")) + Padrao(f, QStringLiteral("F"), QStringLiteral("C"));
     for (const NegocioLateral *n : NegociosEscolhidos(f))
         s += QStringLiteral(" union all select ") + ColunasDoRecebimento(*n, QStringLiteral("'%1'").arg(n->nome), n->chave) + n->from(f);
-    // Markers of the invoices whose boleto the user received at the desk, received or paid in the period.
+    // Markers of the invoices whose boleto the user received at the desk, received or paid in the period. The
+    // boleto is asked for with exists: joined, the banks' union of tables made the planner expect one row and
+    // walk every receipt once per user.
     s += QStringLiteral(
         " union all select distinct U.idPessoa, trim(U.nmUsuario)::text, trim(U.nmLogin)::text, 'ZZ_CORBAN', F.idFatura,"
         " null::text, null::varchar(50), null::text, null::text, null::text, null::timestamp, null::numeric, null::timestamp, 0::numeric"
         " from cntBoletosRecebidos R"
-        " join vwBoletoUnificado B on B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto and B.idFatura = R.idFatura"
         " join vwUsuario U on R.idUsuario = U.idPessoa"
         " join vwFaturaComAcordo F on F.idFatura = R.idFatura"
         " join cntContrato C on C.idContrato = F.idContrato"
-        " where ((R.dtInclusao >= cast(:ini as timestamp) and R.dtInclusao < cast(:fim as timestamp))"
-        "     or (B.dtPago >= cast(:ini as timestamp) and B.dtPago < cast(:fim as timestamp)))");
+        " where exists (select 1 from vwBoletoUnificado B where B.idBoleto = R.idBoleto and B.idBancoBoleto = R.idBancoBoleto"
+        "   and B.idFatura = R.idFatura and ((R.dtInclusao >= cast(:ini as timestamp) and R.dtInclusao < cast(:fim as timestamp))"
+        "     or (B.dtPago >= cast(:ini as timestamp) and B.dtPago < cast(:fim as timestamp))))");
     if (!f.idUsuarios.isEmpty())
         s += Lista(QStringLiteral("R.idUsuario"), QStringLiteral("usu"));
     s += Tipos(f, QStringLiteral("F"));
