@@ -392,8 +392,11 @@ void TSecoesCaixa::MontaDocumentos()
     // On the run's table the invoice's document comes with it (the same rule as vwCodTipoFatura).
     const bool naBase = DocumentosNaBase();
     const QString documento = naBase ? QStringLiteral(", C.TipoDocumento, C.Documento") : QString();
+    // On the run's table its invoices are joined to their payments directly: kept first in a table of their
+    // own, every invoice of the period was copied with its document before the few with a desk payment were
+    // found.
     QString s = QStringLiteral(
-        "with C as materialized (select C.idFatura, C.idPessoaBaixa%3 %2),"
+        "with C as %5(select C.idFatura, C.idPessoaBaixa%3 %2),"
         " CP as materialized (select C.idFatura, C.idPessoaBaixa%3, FP.idPagamento from C"
         "   join tbgFaturaPagamento FP on FP.idFatura = C.idFatura)"
         " select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY') as dtPagamento, PD.idFormaPagamento,"
@@ -416,7 +419,8 @@ void TSecoesCaixa::MontaDocumentos()
         " left join tbgPessoa PU on PU.idPessoa = C.idPessoaBaixa")
             .arg(tipo, FaturasDosDocumentos(false), documento,
                  naBase ? DocumentoDaFatura(QStringLiteral("C"))
-                        : QStringLiteral(" left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"));
+                        : QStringLiteral(" left join vwCodTipoFatura CT on CT.idFatura = C.idFatura"),
+                 naBase ? QStringLiteral("not materialized ") : QStringLiteral("materialized "));
     if (f.temTipo(kTipoLoteamento))
         s += QStringLiteral(
                  " union all select distinct PD.idPagamentoDoc, to_char(PG.dtPagamento, 'DD/MM/YYYY'), PD.idTipoPagamento,"
