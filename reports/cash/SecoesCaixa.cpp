@@ -317,6 +317,11 @@ void TSecoesCaixa::MontaAnalitico()
     // The receiving branch, not the settling one, must be visible here.
     padrao.replace(Lista(QStringLiteral("F.idFilialBaixa"), QStringLiteral("vis")), Lista(QStringLiteral("R.idFilial"), QStringLiteral("vis")));
     s += padrao;
+    // The columns the rows are sorted by that have a fixed width come first: the sort reads each row's later
+    // keys past the columns before them, and past the text columns that is a walk over every value.
+    s = QStringLiteral("select A.idPessoa, A.dtPago, A.idFatura, A.nmPessoa, A.nmTipoFatura, A.nmLogin, A.TipoDocumento, A.Documento,"
+                       " A.dsObs, A.dsObs2, A.cdReferencia, A.dtVencimento, A.vlFatura, A.vlPago from (")
+        + s + QStringLiteral(") A");
     AbreSecao(qryAnalitico, m_lotesAnalitico, Nova(s), QStringLiteral(" order by nmPessoa, idPessoa, nmTipoFatura, dtPago, idFatura"),
               {QStringLiteral("nmPessoa"), QStringLiteral("idPessoa"), QStringLiteral("nmTipoFatura"), QStringLiteral("dtPago"),
                QStringLiteral("idFatura")},
