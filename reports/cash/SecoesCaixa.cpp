@@ -368,16 +368,10 @@ void TSecoesCaixa::MontaResumoUsuario_ValorPago()
         + Lista(QStringLiteral("F2.idFilialBaixa"), QStringLiteral("vis")) + QStringLiteral(") X group by X.idPessoaBaixa),");
     // The invoices are first summed by the summary's line and contract on their own columns; the people and
     // types are joined to those few sums, and each line counts its contracts.
-    Linhas l;
-    l.tipos = false;
-    QString porContrato = QStringLiteral(
-        " B as (select F.idPessoaBaixa, F.idTipoFatura, F.dsServicos, F.vlPago, F.idContrato, count(*) as n, sum(F.vlPago) as s"
-        " from %1 F").arg(Faturas());
-    porContrato += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
-    porContrato += QStringLiteral(" where F.idTipoFatura = 2") + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
-    porContrato += QStringLiteral(" group by F.idPessoaBaixa, F.idTipoFatura, F.dsServicos, F.vlPago, F.idContrato) ");
-    QString s = total + porContrato + QStringLiteral(
-        "select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, B.idTipoFatura, B.dsServicos::text as Servico, B.vlPago::numeric as vlPago,"
+    QString s = total + QStringLiteral(" B as ")
+                + SomaPorContrato(QStringLiteral("F.idPessoaBaixa, F.idTipoFatura, F.dsServicos, F.vlPago"), QString())
+                + QStringLiteral(
+        " select P.idPessoa, trim(P.nmPessoa)::text as nmPessoa, B.idTipoFatura, B.dsServicos::text as Servico, B.vlPago::numeric as vlPago,"
         " count(B.idContrato) as qtContratos, sum(B.n)::bigint as qtFaturas, sum(B.s)::numeric as vlSomaPago,"
         " coalesce(max(T.qt), 0) as qtContratosTotal"
         " from B join cntTipoFatura TF on TF.idTipoFatura = B.idTipoFatura"
@@ -477,18 +471,24 @@ void TSecoesCaixa::MontaResumoGeral_ValorPago()
                     + JuntaContrato(f, QStringLiteral("F2"), QStringLiteral("C2")) + QStringLiteral(" where F2.idTipoFatura = 2")
                     + SemNegociacao(QStringLiteral("F2")) + Padrao(f, QStringLiteral("F2"), QStringLiteral("C2"), l)
                     + QStringLiteral(") X)");
-    QString porContrato = QStringLiteral(
-        "(select F.idTipoFatura, F.dsServicos, F.vlPago, F.idContrato, count(*) as n, sum(F.vlPago) as s from %1 F").arg(Faturas());
-    porContrato += JuntaContrato(f, QStringLiteral("F"), QStringLiteral("C"));
-    porContrato += QStringLiteral(" where F.idTipoFatura = 2") + SemNegociacao(QStringLiteral("F"))
-                   + Padrao(f, QStringLiteral("F"), QStringLiteral("C"), l);
-    porContrato += QStringLiteral(" group by F.idTipoFatura, F.dsServicos, F.vlPago, F.idContrato)");
+    const QString porContrato =
+        SomaPorContrato(QStringLiteral("F.idTipoFatura, F.dsServicos, F.vlPago"), SemNegociacao(QStringLiteral("F")));
     const QString s = QStringLiteral(
         "select B.idTipoFatura, B.dsServicos::text as Servico, B.vlPago::numeric as vlPago, count(B.idContrato) as qtContratos,"
         " sum(B.n)::bigint as qtFaturas, sum(B.s)::numeric as vlSomaPago, %1 as qtContratosTotal"
         " from %2 B join cntTipoFatura TF on TF.idTipoFatura = B.idTipoFatura"
         " group by TF.nmTipoFatura, B.idTipoFatura, B.dsServicos, B.vlPago order by B.dsServicos, B.vlPago").arg(total, porContrato);
     Abre(qryResumoGeral_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_ValorPago.SQL"));
+}
+
+QString TSecoesCaixa::SomaPorContrato(const QString &chaves, const QString &condicoes) const
+{
+    Linhas l;
+    l.tipos = false;
+    return QStringLiteral("(select %1, F.idContrato, count(*) as n, sum(F.vlPago) as s from %2 F").arg(chaves, Faturas())
+           + JuntaContrato(Filtros, QStringLiteral("F"), QStringLiteral("C")) + QStringLiteral(" where F.idTipoFatura = 2")
+           + condicoes + Padrao(Filtros, QStringLiteral("F"), QStringLiteral("C"), l)
+           + QStringLiteral(" group by %1, F.idContrato)").arg(chaves);
 }
 
 QString TSecoesCaixa::CondicoesPorCanal() const

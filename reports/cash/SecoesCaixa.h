@@ -105,6 +105,9 @@ private:
     // The run's documents' shares as the CTEs DocCota and CotaFatura of CtesDasCotas.
     QString CotasDoPeriodo() const;
     QString FaturasDosDocumentos(bool exclusoes) const;
+    // The plan-fee invoices (F) that meet the standard filters but the types' and `condicoes`, summed by
+    // `chaves` (columns of F) and contract: "(select <chaves>, idContrato, n, s ...)", n invoices worth s.
+    QString SomaPorContrato(const QString &chaves, const QString &condicoes) const;
     // The received boletos' statement over the receipts and the banks' boletos (R, B), its columns followed
     // by `maisColunas`.
     QString BoletosDasTabelas(const QString &maisColunas) const;
