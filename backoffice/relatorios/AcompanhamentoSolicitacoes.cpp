@@ -56,14 +56,15 @@ void Filtros(db::ConsultaMontada &q, const FiltroAcompanhamento &f, Modo m, cons
 QString Colunas(Modo m, int familia, const QString &cdContrato, const QString &adesao, const QString &venda,
                 const QString &posVenda, const QString &plano, const QString &cargo)
 {
-    QString c = QStringLiteral("select %1 as kFamilia, S.idSolicitacao, S.idFilial, %2 as cdContrato, S.idOperacao,"
-                               " %3 as dtAdesao, ST.idStatus, %4 as idVenda, %5 as idPosVendaStatus, RJ.flRejeitada,"
-                               " %6 as vlPlano")
+    // The columns every row has come first and the texts last: a row's later columns are found by walking
+    // past those before them, and the listing reads its rows several times.
+    QString c = QStringLiteral("select %1 as kFamilia, S.idSolicitacao, S.idFilial, S.idOperacao, ST.idStatus, RJ.flRejeitada,"
+                               " %2 as cdContrato, %3 as dtAdesao, %4 as idVenda, %5 as idPosVendaStatus, %6 as vlPlano")
                     .arg(familia)
                     .arg(cdContrato, adesao, venda, posVenda, plano);
     if (m == Modo::Listagem)
-        c += QStringLiteral(", trim(P.nmPessoa) as nmPessoa, trim(O.nmOperacao) as nmOperacao, S.dtSolicitacao,"
-                            " S.dtAtendida, %1 as Cargo")
+        c += QStringLiteral(", S.dtSolicitacao, S.dtAtendida, trim(P.nmPessoa) as nmPessoa, trim(O.nmOperacao) as nmOperacao,"
+                            " %1 as Cargo")
                  .arg(cargo);
     return c;
 }
@@ -236,12 +237,14 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
     q.texto(QLatin1String(kContratos));
     q.texto(QLatin1String(kImpressao));
     // The booklets delivered to the listed contracts, per contract in delivery order (date, then key): their
-    // dates, documents and deliverers. A row of T shows the first delivered on or after its adhesion.
+    // dates, documents and deliverers' names (read here for the deliveries, not for every row of the listing).
+    // A row of T shows the first delivered on or after its adhesion.
     const char *const ordem = "order by D.dtEntregue, D.idDocumentoEntregue";
     q.texto(QStringLiteral(
         ", EA as (select CE.cdContrato, array_agg(D.dtEntregue %1) as datas, array_agg(trim(TD.nmDocumento) %1) as documentos,"
-        "  array_agg(D.idUsuarioEntregou %1) as usuarios"
+        "  array_agg(trim(UP.nmPessoa) %1) as usuarios"
         "  from cntDocumentosEntregues D"
+        "  left join segUsuario SU on SU.idPessoa = D.idUsuarioEntregou left join tbgPessoa UP on UP.idPessoa = SU.idPessoa"
         "  join cntContrato CE on CE.idContrato = D.idContrato"
         "  join cntTipoDocumentoEntregue TD on TD.idTipo = D.idTipo"
         "  join tbgPessoa PR on PR.idPessoa = D.idPessoaRecebeu"
@@ -256,15 +259,16 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
     // The rows sorted as they are read (Z) carry keys, dates and values; the texts made of them (the branch's
     // names, dates, statuses) come after the sort, so that fewer bytes go through it.
     q.texto(QStringLiteral(
-        ", Z as (select FR.ix, T.cdContrato, T.dtAdesao, T.dtSolicitacao, T.dtAtendida, T.nmPessoa, T.nmOperacao, T.idOperacao, T.idStatus,"
-        " %1 as vlServico, T.kFamilia, T.idPosVendaStatus, T.flRejeitada, IMP.dtHistorico as dtImpresso, EA.datas[EN.n] as dtEntregue,"
-        " EA.documentos[EN.n] as nmDocumento, trim(U.nmUsuario) as nmUsuarioEntrega, T.Cargo,"
+        ", Z as (select"
         // By branch name, status name (ATENDIDO, AUDITADO, CONCLUÍDO SEM AUDITORIA, DIGITADO, REJEITADO) and contract
         // (an integer, nulls last), as one bigint key: the sort then compares a single value. The request tells
-        // the rows of one contract apart, so the listing can be read in batches in this order.
+        // the rows of one contract apart, so the listing can be read in batches in this order. Both come first in
+        // the row, where the sort finds them without walking past the texts.
         " ((FR.rk * 8 + case T.idStatus when 2 then 1 when 4 then 2 when 5 then 3 when 3 then 5 else 4 end) * 2"
         "  + (T.cdContrato is null)::integer) * 4294967296 + coalesce(T.cdContrato, 0)::bigint + 2147483648 as kOrdem,"
-        " T.idSolicitacao"
+        " T.idSolicitacao, FR.ix, T.cdContrato, T.dtAdesao, T.dtSolicitacao, T.dtAtendida, T.nmPessoa, T.nmOperacao, T.idOperacao,"
+        " T.idStatus, %1 as vlServico, T.kFamilia, T.idPosVendaStatus, T.flRejeitada, IMP.dtHistorico as dtImpresso,"
+        " EA.datas[EN.n] as dtEntregue, EA.documentos[EN.n] as nmDocumento, EA.usuarios[EN.n] as nmUsuarioEntrega, T.Cargo"
         " from T join FR on FR.idFilial = T.idFilial")
                 .arg(QLatin1String(kValor)));
     q.texto(QLatin1String(kJuntaValores));
@@ -274,7 +278,6 @@ db::ConsultaMontada ConsultaAcompanhamento(const FiltroAcompanhamento &f)
         " cross join lateral (select HI.impressos[%1] as dtHistorico) IMP"
         " left join EA on EA.cdContrato = T.cdContrato"
         " cross join lateral (select %2 as n) EN"
-        " left join vwUsuario U on U.idUsuario = EA.usuarios[EN.n]"
         " order by kOrdem, T.idSolicitacao)")
                 .arg(Posicao(QStringLiteral("T.dtAdesao"), QStringLiteral("HI.datas")),
                      Posicao(QStringLiteral("T.dtAdesao"), QStringLiteral("EA.datas"))));
