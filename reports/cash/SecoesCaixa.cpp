@@ -461,23 +461,18 @@ void TSecoesCaixa::MontaResumoGeral_TipoFatura()
 
 void TSecoesCaixa::MontaResumoGeral_ValorPago()
 {
-    const FiltrosCaixa &f = Filtros;
-    Linhas l;
-    l.tipos = false;
-    // As the summary per user: the distinct values found by one hashed pass and counted, and the invoices
-    // summed by line and contract before the type's name is joined.
-    QString total = QStringLiteral("(select count(X.k) from (select distinct %2 as k from %1 F2")
-                        .arg(Faturas(), ChaveDoContratoTotal(QStringLiteral("F2")))
-                    + JuntaContrato(f, QStringLiteral("F2"), QStringLiteral("C2")) + QStringLiteral(" where F2.idTipoFatura = 2")
-                    + SemNegociacao(QStringLiteral("F2")) + Padrao(f, QStringLiteral("F2"), QStringLiteral("C2"), l)
-                    + QStringLiteral(") X)");
+    // As the summary per user: the invoices summed by line and contract before the type's name is joined.
+    // The total counts the distinct contract, services and value over the same invoices, so it is read from
+    // those sums (every part of its key is one of their groups' columns) instead of from the invoices again.
     const QString porContrato =
         SomaPorContrato(QStringLiteral("F.idTipoFatura, F.dsServicos, F.vlPago"), SemNegociacao(QStringLiteral("F")));
     const QString s = QStringLiteral(
-        "select B.idTipoFatura, B.dsServicos::text as Servico, B.vlPago::numeric as vlPago, count(B.idContrato) as qtContratos,"
-        " sum(B.n)::bigint as qtFaturas, sum(B.s)::numeric as vlSomaPago, %1 as qtContratosTotal"
-        " from %2 B join cntTipoFatura TF on TF.idTipoFatura = B.idTipoFatura"
-        " group by TF.nmTipoFatura, B.idTipoFatura, B.dsServicos, B.vlPago order by B.dsServicos, B.vlPago").arg(total, porContrato);
+        "with B as %2 select B.idTipoFatura, B.dsServicos::text as Servico, B.vlPago::numeric as vlPago,"
+        " count(B.idContrato) as qtContratos, sum(B.n)::bigint as qtFaturas, sum(B.s)::numeric as vlSomaPago,"
+        " (select count(X.k) from (select distinct %1 as k from B) X) as qtContratosTotal"
+        " from B join cntTipoFatura TF on TF.idTipoFatura = B.idTipoFatura"
+        " group by TF.nmTipoFatura, B.idTipoFatura, B.dsServicos, B.vlPago order by B.dsServicos, B.vlPago")
+                          .arg(ChaveDoContratoTotal(QStringLiteral("B")), porContrato);
     Abre(qryResumoGeral_ValorPago, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoGeral_ValorPago.SQL"));
 }
 
