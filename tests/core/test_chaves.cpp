@@ -89,6 +89,27 @@ TEST_F(ChavesCatalogo, EveryKeyColumnHasAForeignKey)
     EXPECT_GE(cobertura, 90.0);
 }
 
+// No table holds the same index twice (same columns or expressions, condition, operator classes and
+// uniqueness under two names): every write to the table would keep both up to date for nothing.
+TEST_F(ChavesCatalogo, NoTableRepeatsAnIndex)
+{
+    db::Query q;
+    q.setSQL(QStringLiteral(
+        "select t.relname || ': ' || string_agg(i.relname, ', ' order by i.relname) as repetidos"
+        "  from pg_index x join pg_class i on i.oid = x.indexrelid join pg_class t on t.oid = x.indrelid"
+        "  join pg_namespace n on n.oid = t.relnamespace"
+        " where n.nspname not in ('pg_catalog', 'information_schema') and n.nspname not like 'pg\\_%'"
+        " group by t.relname, x.indrelid, x.indkey::text, coalesce(pg_get_expr(x.indexprs, x.indrelid), ''),"
+        "          coalesce(pg_get_expr(x.indpred, x.indrelid), ''), x.indclass::text, x.indcollation::text,"
+        "          x.indisunique"
+        " having count(*) > 1 order by 1"));
+    q.open();
+    QStringList repetidos;
+    for (q.first(); !q.eof(); q.next())
+        repetidos << q.field(0).asString();
+    EXPECT_TRUE(repetidos.isEmpty()) << "indexes repeated under another name: " << repetidos.join("; ").toStdString();
+}
+
 // A small branch network: a company, two branches, a street in use and one free, a user and a picture.
 class Chaves : public DbTest {
 protected:
