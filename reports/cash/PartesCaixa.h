@@ -459,7 +459,10 @@ inline QString DocumentosPorTipoDePagamento(const QString &nome, const QString &
 // the fee of its latest paid return row; per kind and bank. With `umaVezPorFatura` an invoice whose latest
 // boleto was paid counts through its boleto only, never again through a paid debit. The latest boletos of
 // the period's invoices are picked in one set (UB), joining the banks' tables to those invoices.
-inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool umaVezPorFatura = false)
+// `boletoPago` joins BP to the invoices C (by default the view's rule, read for every desk receipt; a run's
+// table of the period's invoices brings it with each invoice).
+inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool umaVezPorFatura = false,
+                           const QString &boletoPago = QStringLiteral(" left join vwBoletoPagoCorban BP on BP.idFatura = C.idFatura"))
 {
     const QString debito = umaVezPorFatura
         ? condicoes + QStringLiteral(" and not exists (select 1 from UB UB2 where UB2.idFatura = C.idFatura and UB2.dtPago is not null)")
@@ -474,14 +477,14 @@ inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool
         "  coalesce((select R.vlTarifa from vwBoletoArquivoRetornoPago R"
         "    where R.nnColuna = UB.nnColuna and R.idBoleto = UB.idBoleto order by R.idBoletoArquivoRetorno desc limit 1), 0) as vlTarifa"
         "  from %1 join UB on UB.idFatura = C.idFatura and UB.dtPago is not null"
-        "  left join vwBoletoPagoCorban BP on BP.idFatura = C.idFatura%2"
+        "%5%2"
         " union all select coalesce(UD.BancoDebito, '')::text, 'Débito'::text, C.vlPago,"
         "  coalesce((select R.vlTarifa from vwDebitoArquivoRetornoPago R"
         "    where R.nnColuna = case when UD.idDebitoBB is not null then 1 when UD.idDebitoItau is not null then 2"
         "       when UD.idDebitoCaixa is not null then 3 when UD.idDebitoBradesco is not null then 4 end"
         "      and R.idDebito = UD.idDebito order by R.idDebitoArquivoRetorno desc limit 1), 0)"
         "  from %1 join vwUltimoDebitoUnificado UD on UD.idFatura = C.idFatura and UD.flDebitoPago%3"
-        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes, debito, ValorOuBoleto(QStringLiteral("C")));
+        ") X group by X.Tipo, X.Banco order by X.Tipo, X.Banco").arg(origem, condicoes, debito, ValorOuBoleto(QStringLiteral("C")), boletoPago);
 }
 
 // ---------------------------------------------------------------- desk-received boletos

@@ -634,7 +634,7 @@ void TSecoesCaixa::MontaResumoBanco()
     const QString origem = Faturas() + QStringLiteral(" C join cntTipoFatura T on T.idTipoFatura = C.idTipoFatura")
                            + JuntaContrato(f, QStringLiteral("C"), QStringLiteral("CA"));
     const QString s = ResumoBanco(origem, QStringLiteral(" where 1 = 1") + Padrao(f, QStringLiteral("C"), QStringLiteral("CA")),
-                                  bancoUmaVezPorFatura);
+                                  bancoUmaVezPorFatura, BoletoPago(QStringLiteral("C")));
     Abre(qryResumoBanco, Nova(s), QStringLiteral("Caixa Analítico Unificado - ResumoBanco.SQL"));
 }
 
