@@ -58,6 +58,11 @@ inline QString NomeOuCorban(const QString &nome, const QString &semBoleto = QStr
 {
     return QStringLiteral("(case when %3 then %1 else '%2' end)::text").arg(nome, kCorban, semBoleto);
 }
+// BP for the invoices `a`, by the view's rule (read for every desk receipt, whatever the period).
+inline QString BoletoPagoPelaView(const QString &a)
+{
+    return QStringLiteral(" left join vwBoletoPagoCorban BP on BP.idFatura = %1.idFatura").arg(a);
+}
 inline QString ValorOuBoleto(const QString &a)
 {
     return QStringLiteral("(case when BP.idFatura is null then %1.vlPago else BP.vlPagoBoleto end)").arg(a);
@@ -459,10 +464,10 @@ inline QString DocumentosPorTipoDePagamento(const QString &nome, const QString &
 // the fee of its latest paid return row; per kind and bank. With `umaVezPorFatura` an invoice whose latest
 // boleto was paid counts through its boleto only, never again through a paid debit. The latest boletos of
 // the period's invoices are picked in one set (UB), joining the banks' tables to those invoices.
-// `boletoPago` joins BP to the invoices C (by default the view's rule, read for every desk receipt; a run's
-// table of the period's invoices brings it with each invoice).
+// `boletoPago` joins BP to the invoices C (by default the view's rule; a run's table of the period's invoices
+// brings it with each invoice).
 inline QString ResumoBanco(const QString &origem, const QString &condicoes, bool umaVezPorFatura = false,
-                           const QString &boletoPago = QStringLiteral(" left join vwBoletoPagoCorban BP on BP.idFatura = C.idFatura"))
+                           const QString &boletoPago = BoletoPagoPelaView(QStringLiteral("C")))
 {
     const QString debito = umaVezPorFatura
         ? condicoes + QStringLiteral(" and not exists (select 1 from UB UB2 where UB2.idFatura = C.idFatura and UB2.dtPago is not null)")

@@ -237,7 +237,7 @@ QString TSecoesCaixa::BoletoPago(const QString &a) const
     // On the run's table the boleto comes with the invoice: BP only renames its two columns.
     return m_faturasDoPeriodo
                ? QStringLiteral(" cross join lateral (select %1.idFaturaBoletoPago as idFatura, %1.vlPagoBoleto) BP").arg(a)
-               : QStringLiteral(" left join vwBoletoPagoCorban BP on BP.idFatura = %1.idFatura").arg(a);
+               : BoletoPagoPelaView(a);
 }
 
 QString TSecoesCaixa::DocumentoDaFatura(const QString &a) const
